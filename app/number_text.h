@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The lenient reading of numbers typed into the settings fields. The decimal separator is the
+// point, never the comma, whatever the user's locale. A malformed text is not rejected: its
+// value is made from the digits read before the first character that does not fit.
+
+/// A whole number: blanks, then "-" or "+" and decimal digits, or "$", "x", "X", "0x", "0X"
+/// and hexadecimal digits. Saturates at the 64-bit range.
+int64_t ReadWholeNumber(std::string_view text);
+
+/// A real number: blanks, sign, digits, ".", digits, exponent; its value in extended precision.
+/// Too large a value gives an infinity.
+long double ReadRealNumber(std::string_view text);

@@ -1,0 +1,41 @@
+#include "app/window/field_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/garden.h"
+
+TFieldView::TFieldView(TGarden& garden, QWidget* parent)
+    : QWidget(parent), garden_(garden) {
+    // Every paint covers the whole view with the frame, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// FormPaint: the last composed frame again, never a new one. Before the first tick has composed
+// a frame the background stands in for it.
+void TFieldView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!showing_) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    dc_.Begin(&painter);
+    if (garden_.TickCount == 0) {
+        dc_.BlockCopy(*garden_.Map->Background->Bitmap);
+    } else {
+        garden_.Map->Present(&dc_);
+    }
+    dc_.Begin(nullptr);
+}
+
+void TFieldView::mousePressEvent(QMouseEvent* event) { Press(*event); }
+
+// Qt delivers the second press of a double click as this event alone.
+void TFieldView::mouseDoubleClickEvent(QMouseEvent* event) { Press(*event); }
+
+void TFieldView::Press(const QMouseEvent& event) {
+    const QPointF point = event.position();
+    emit Pressed(QPoint(static_cast<int>(std::floor(point.x())),
+                        static_cast<int>(std::floor(point.y()))));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "colony/hormiguita.h"
+#include "geometry/pxDrawing.h"
+#include "world/Map.h"
+#include "world/scenery_store.h"
+
+/// Every ant, in step order; the array owns its ants.
+using TAntArray = std::vector<std::unique_ptr<THormiguita>>;
+
+// The ants and what makes them: the array in step order and the next identity to hand out.
+struct TColony {
+    TAntArray Ants;
+    TAntId NextId = 0;
+};
+
+struct TStartPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+/// "Ameisen" in the font "system" at size 16, black on white, centred in a mask of the
+/// background's size div 10. Throws std::runtime_error when the word leaves no black pixel
+/// inside the range that start points are drawn from.
+std::unique_ptr<TDrawing> BuildStartMask(const TMap& map);
+/// Draws points until one lies on a black pixel of the mask (two draws per try).
+TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map);
+/// Creates the 2000 ants of the start population on the start word.
+void SpawnAnts(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask);
+/// Frees surplus ants from the end (taking them off the map first) or creates missing ones
+/// on the start word.
+void ChangeAntCount(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
+                    int32_t count);

@@ -1,0 +1,7 @@
+#include "colony/settings.h"
+
+TColonySettings Settings;
+
+void SetSettingsDefaults() {
+    Settings = TColonySettings{};
+}

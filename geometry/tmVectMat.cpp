@@ -1,0 +1,116 @@
+#include "geometry/tmVectMat.h"
+
+#include <cmath>
+
+TVector3 MakeVector(float x, float y, float z) {
+    return TVector3{x, y, z};
+}
+
+TVector3 VectorAdd(const TVector3& a, const TVector3& b) {
+    return TVector3{static_cast<float>(static_cast<double>(a.X) + b.X),
+                    static_cast<float>(static_cast<double>(a.Y) + b.Y),
+                    static_cast<float>(static_cast<double>(a.Z) + b.Z)};
+}
+
+TVector3 VectorSub(const TVector3& a, const TVector3& b) {
+    return TVector3{static_cast<float>(static_cast<double>(a.X) - b.X),
+                    static_cast<float>(static_cast<double>(a.Y) - b.Y),
+                    static_cast<float>(static_cast<double>(a.Z) - b.Z)};
+}
+
+void VectorNegate(TVector3& v) {
+    v.X = -v.X;
+    v.Y = -v.Y;
+    v.Z = -v.Z;
+}
+
+void VectorScale(TVector3& v, float s) {
+    v.X = static_cast<float>(static_cast<double>(s) * v.X);
+    v.Y = static_cast<float>(static_cast<double>(s) * v.Y);
+    v.Z = static_cast<float>(static_cast<double>(s) * v.Z);
+}
+
+float VectorDot(const TVector3& a, const TVector3& b) {
+    const double sum = static_cast<double>(a.X) * b.X + static_cast<double>(a.Y) * b.Y +
+                       static_cast<double>(a.Z) * b.Z;
+    return static_cast<float>(sum);
+}
+
+TVector3 VectorCross(const TVector3& a, const TVector3& b) {
+    return TVector3{
+        static_cast<float>(static_cast<double>(a.Y) * b.Z - static_cast<double>(a.Z) * b.Y),
+        static_cast<float>(static_cast<double>(a.Z) * b.X - static_cast<double>(a.X) * b.Z),
+        static_cast<float>(static_cast<double>(a.X) * b.Y - static_cast<double>(a.Y) * b.X)};
+}
+
+float VectorLength(const TVector3& v) {
+    const double squares = static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y +
+                           static_cast<double>(v.Z) * v.Z;
+    return static_cast<float>(std::sqrt(squares));
+}
+
+void VectorNormalize(TVector3& v) {
+    const float length = VectorLength(v);
+    const float k = static_cast<float>(1.0 / static_cast<double>(length));
+    VectorScale(v, k);
+}
+
+float VectorCosAngle(const TVector3& a, const TVector3& b) {
+    const float d = VectorDot(a, b);
+    const float lengthA = VectorLength(a);
+    const float lengthB = VectorLength(b);
+    return static_cast<float>(static_cast<double>(d) /
+                              (static_cast<double>(lengthB) * static_cast<double>(lengthA)));
+}
+
+TVector3 VectorProject(const TVector3& v, const TVector3& onto) {
+    const float c = VectorCosAngle(v, onto);
+    const float s = static_cast<float>(static_cast<double>(VectorLength(v)) * c);
+    if (s == 0.0f) {
+        return TVector3{};
+    }
+    TVector3 u = onto;
+    VectorNormalize(u);
+    VectorScale(u, s);
+    return u;
+}
+
+TMatrix4 RotationMatrix(const TVector3& axis, float c, float s) {
+    TVector3 u = axis;
+    VectorNormalize(u);
+    const double x = u.X;
+    const double y = u.Y;
+    const double z = u.Z;
+    const double cd = c;
+    const double sd = s;
+    const double t = 1.0 - cd;
+    TMatrix4 m;
+    m.At(0, 0) = static_cast<float>(x * x * t + cd);
+    m.At(0, 1) = static_cast<float>(x * y * t - z * sd);
+    m.At(0, 2) = static_cast<float>(x * z * t + y * sd);
+    m.At(1, 0) = static_cast<float>(y * x * t + z * sd);
+    m.At(1, 1) = static_cast<float>(y * y * t + cd);
+    m.At(1, 2) = static_cast<float>(y * z * t - x * sd);
+    m.At(2, 0) = static_cast<float>(z * x * t - y * sd);
+    m.At(2, 1) = static_cast<float>(z * y * t + x * sd);
+    m.At(2, 2) = static_cast<float>(z * z * t + cd);
+    m.At(3, 3) = 1.0f;
+    return m;
+}
+
+TMatrix4 AxisRotation(const TVector3& axis, float angle) {
+    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
+    return RotationMatrix(axis, c, s);
+}
+
+TVector3 TransformPoint(const TMatrix4& m, const TVector3& p) {
+    double sums[4];
+    for (int j = 0; j < 4; ++j) {
+        sums[j] = static_cast<double>(p.X) * m.At(0, j) + static_cast<double>(p.Y) * m.At(1, j) +
+                  static_cast<double>(p.Z) * m.At(2, j) + static_cast<double>(m.At(3, j));
+    }
+    const double w = sums[3];
+    return TVector3{static_cast<float>(sums[0] / w), static_cast<float>(sums[1] / w),
+                    static_cast<float>(sums[2] / w)};
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/bitmap.h"
+
+/// Decodes a baseline JFIF picture with libjpeg-turbo; throws std::runtime_error when it fails.
+TBitmap DecodeJpeg(std::span<const uint8_t> data);
+
+/// Decodes an uncompressed 24- or 32-bit BMP; throws std::runtime_error when it fails.
+TBitmap DecodeBmp(std::span<const uint8_t> data);
+
+/// Writes the bitmap as an 8-bit RGB PNG with libpng; throws std::runtime_error naming the path.
+void WritePng(const std::string& path, const TBitmap& bitmap);

@@ -1,0 +1,190 @@
+#include <cmath>
+#include <limits>
+
+#include "support/colony_fixture.h"
+
+namespace {
+
+class AntTest : public ColonyTest {};
+
+TEST_F(AntTest, CreationTakesFourDrawsInOrder) {
+    SetRandSeed(0);
+    uint32_t seed = 0;
+    auto next = [&seed] { return seed = seed * 134775813u + 1u; };
+    const auto theta = static_cast<float>(next() / 4294967296.0 * 6.28);
+    const int32_t rest = static_cast<int32_t>((static_cast<uint64_t>(next()) * 200) >> 32) + 10;
+    next();
+    next();
+
+    THormiguita ant(map, scenery, 7);
+
+    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(ant.Direction.X, static_cast<float>(std::sin(static_cast<double>(theta))));
+    EXPECT_EQ(ant.Direction.Y, static_cast<float>(std::cos(static_cast<double>(theta))));
+    EXPECT_EQ(ant.Direction.Z, 0.0f);
+    EXPECT_EQ(ant.RestTicks, rest);
+    EXPECT_EQ(ant.State, StateResting);
+    EXPECT_EQ(ant.Mode, ModeOutward);
+    EXPECT_EQ(ant.Counter, 1000000);
+    EXPECT_EQ(ant.BestCounter, 1000000);
+    EXPECT_EQ(ant.LoadTicks, 0);
+    EXPECT_EQ(ant.Partner, NoAnt);
+    EXPECT_EQ(ant.LastPartner, NoAnt);
+    EXPECT_EQ(ant.Id, 7);
+    EXPECT_EQ(ant.CellX, -1);
+    EXPECT_EQ(ant.Position, MakeVector(0, 0, 0));
+    ASSERT_EQ(ant.Trail.size(), 5u);
+    for (const TVector3& point : ant.Trail) {
+        EXPECT_EQ(point, MakeVector(1, 1, 0));
+    }
+}
+
+TEST_F(AntTest, SetPositionFilesTheAnt) {
+    THormiguita ant(map, scenery, 0);
+    ant.SetPosition(100.0f, 200.0f);
+    EXPECT_EQ(ant.CellX, map.ColumnOf(100.0f));
+    EXPECT_EQ(ant.CellY, map.RowOf(200.0f));
+    EXPECT_EQ(map.Cell(ant.CellY, ant.CellX).List.at(0), &ant);
+}
+
+TEST_F(AntTest, RestCountsDownAndEndsWithoutMoving) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    ant.State = StateResting;
+    ant.RestTicks = 2;
+    ant.Partner = 42;
+    ant.Step();
+    EXPECT_EQ(ant.State, StateResting);
+    EXPECT_EQ(ant.Partner, 42);
+    ant.Step();
+    EXPECT_EQ(ant.State, StateWalking);
+    EXPECT_EQ(ant.Partner, NoAnt);
+    EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
+}
+
+TEST_F(AntTest, RestThatDrewZeroStillCostsOneTick) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    ant.State = StateResting;
+    ant.RestTicks = 0;
+    ant.Step();
+    EXPECT_EQ(ant.RestTicks, -1);
+    EXPECT_EQ(ant.State, StateWalking);
+    EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
+    ant.Step();
+    EXPECT_NE(ant.Position, MakeVector(100, 100, 0));
+}
+
+TEST_F(AntTest, LoadEndsHomewardWithCounterZero) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    ant.State = StateLoading;
+    ant.LoadTicks = 1;
+    ant.Partner = 3;
+    ant.Counter = 500;
+    ant.Step();
+    EXPECT_EQ(ant.State, StateWalking);
+    EXPECT_EQ(ant.Mode, ModeHomeward);
+    EXPECT_EQ(ant.Counter, 1); // set to 0, then aged by the step
+    EXPECT_EQ(ant.Partner, 3); // the end of a load leaves the partner
+}
+
+TEST_F(AntTest, WalkingStepMovesBySpeedAndRestoresUnitHeading) {
+    struct Case {
+        float speed;
+        float expectedX;
+    };
+    for (const Case c : {Case{1.0f, 101.0f}, Case{10.0f, 110.0f}, Case{0.5f, 100.5f}}) {
+        SCOPED_TRACE(c.speed);
+        Settings.Speed = c.speed;
+        Settings.Randomness = 0.0f;
+        THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+        ant.Step();
+        EXPECT_EQ(ant.Position.X, c.expectedX);
+        EXPECT_NEAR(VectorLength(ant.Direction), 1.0f, 1e-6f);
+    }
+}
+
+TEST_F(AntTest, EdgeTurnsWithGrowingAnglesUntilTheNextPointIsInside) {
+    struct Case {
+        float x, y;
+        TVector3 heading;
+        float speed;
+    };
+    const Case cases[] = {
+        {21.0f, 100.0f, MakeVector(-1, 0, 0), 1.0f},                   // left edge
+        {619.0f, 100.0f, MakeVector(1, 0, 0), 1.0f},                   // right edge
+        {100.0f, 448.5f, MakeVector(0, 1, 0), 1.0f},                   // bottom edge
+        {20.5f, 20.5f, MakeVector(-0.7071068f, -0.7071068f, 0), 1.0f}, // corner
+        {29.0f, 100.0f, MakeVector(-1, 0, 0), 10.0f}, // ten pixels ahead are outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        THormiguita& ant = PlaceAnt(c.x, c.y, c.heading);
+        VectorScale(ant.Direction, c.speed);
+        const uint32_t before = RandSeed();
+        ant.Move();
+        EXPECT_EQ(ant.Position, MakeVector(c.x, c.y, 0)) << "an ant turning does not move";
+        const TVector3 ahead = VectorAdd(ant.Position, ant.Direction);
+        EXPECT_TRUE(map.InField(ahead.X, ahead.Y));
+        EXPECT_GE(DrawsBetween(before, RandSeed()), 1) << "one real draw per try";
+        EXPECT_NEAR(VectorLength(ant.Direction), c.speed, 1e-4f * c.speed);
+    }
+}
+
+TEST_F(AntTest, TrailSamplesEveryThirdCounterValue) {
+    THormiguita& ant = PlaceAnt(200, 200, MakeVector(1, 0, 0));
+    ant.State = StateResting;
+    ant.RestTicks = 1000;
+    for (int step = 1; step <= 14; ++step) {
+        EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "before step " << step;
+        ant.Step();
+    }
+    EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(200, 200, 0));
+    EXPECT_EQ(ant.Trail.size(), 5u);
+}
+
+TEST_F(AntTest, CountersHoldPastThe32BitRange) {
+    THormiguita& ant = PlaceAnt(200, 200, MakeVector(1, 0, 0));
+    ant.State = StateResting;
+    ant.RestTicks = 1000;
+    ant.Counter = std::numeric_limits<int32_t>::max();
+    ant.BestCounter = std::numeric_limits<int32_t>::max();
+    ant.Step();
+    EXPECT_EQ(ant.Counter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
+    EXPECT_EQ(ant.BestCounter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
+    EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "2^31 is not a multiple of 3";
+    ant.Step();
+    EXPECT_EQ(ant.Trail[0], MakeVector(200, 200, 0)) << "2^31 + 1 is";
+}
+
+TEST_F(AntTest, DrawPaintsEightOperationsInOrder) {
+    struct Case {
+        int32_t mode;
+        int32_t state;
+        bool crumb;
+    };
+    const Case cases[] = {{ModeHomeward, StateWalking, true},
+                          {ModeHomeward, StateResting, true},
+                          {ModeHomeward, StateLoading, false},
+                          {ModeOutward, StateWalking, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.state);
+        map.Frame->Fill(0x123456);
+        THormiguita ant(map, scenery, 0);
+        ant.Position = MakeVector(100.5f, 50.0f, 0);
+        ant.Direction = MakeVector(1.0f, 0.0f, 0);
+        ant.Mode = c.mode;
+        ant.State = c.state;
+        ant.Draw(*map.Frame);
+        // R(100.5) = 100, R(101.5) = 102, R(102.5) = 102, crumb R(104.5) = 104: halves to even.
+        EXPECT_EQ(map.Frame->GetPixel(100, 50), 0x000000u);
+        EXPECT_EQ(map.Frame->GetPixel(101, 50), 0x808080u) << "rear shadow";
+        EXPECT_EQ(map.Frame->GetPixel(102, 50), 0x606060u) << "middle and head over shadows";
+        EXPECT_EQ(map.Frame->GetPixel(103, 50), 0x808080u) << "head shadow";
+        const TPixel crumb = c.crumb ? 0xFFFFFFu : 0x123456u;
+        EXPECT_EQ(map.Frame->GetPixel(104, 50), crumb);
+        EXPECT_EQ(map.Frame->GetPixel(105, 51), crumb);
+        EXPECT_EQ(map.Frame->GetPixel(106, 52), c.crumb ? 0x808080u : 0x123456u);
+        EXPECT_EQ(map.Frame->GetPixel(99, 50), 0x123456u);
+    }
+}
+
+} // namespace

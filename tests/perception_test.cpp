@@ -1,0 +1,269 @@
+#include <cmath>
+
+#include "support/colony_fixture.h"
+
+namespace {
+
+void ExpectHeading(const TVector3& actual, const TVector3& expected) {
+    EXPECT_NEAR(actual.X, expected.X, 1e-6f);
+    EXPECT_NEAR(actual.Y, expected.Y, 1e-6f);
+    EXPECT_EQ(actual.Z, 0.0f);
+}
+
+class PerceptionTest : public ColonyTest {};
+
+TEST_F(PerceptionTest, AntIgnoresItselfAndAnAntOnTheSamePoint) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    THormiguita& twin = PlaceAnt(100, 100, MakeVector(1, 0, 0), ModeHomeward);
+    twin.Counter = 0;
+    ant.MeetAnt(ant);
+    ant.MeetAnt(twin);
+    EXPECT_EQ(ant.State, StateWalking);
+    EXPECT_EQ(ant.BestCounter, 1000000);
+}
+
+TEST_F(PerceptionTest, MeetAntGuards) {
+    struct Case {
+        const char* what;
+        float otherX;
+        int32_t otherMode;
+        TAntId otherPartner;
+        bool lastPartnerIsOther;
+        bool reacts;
+    };
+    const Case cases[] = {
+        {"other mode, close ahead", 103, ModeHomeward, NoAnt, false, true},
+        {"same mode never reacts", 103, ModeOutward, NoAnt, false, false},
+        {"exactly MeetRange away", 130, ModeHomeward, NoAnt, false, false},
+        {"just inside MeetRange", 129.9f, ModeHomeward, NoAnt, false, true},
+        {"the last partner is ignored", 103, ModeHomeward, NoAnt, true, false},
+        {"other stopped for a third ant", 103, ModeHomeward, 99, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAnts();
+        THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+        THormiguita& other = PlaceAnt(c.otherX, 100, MakeVector(-1, 0, 0), c.otherMode);
+        other.Counter = 10;
+        other.Partner = c.otherPartner;
+        if (c.lastPartnerIsOther) {
+            ant.LastPartner = other.Id;
+        }
+        ant.MeetAnt(other);
+        EXPECT_EQ(ant.BestCounter, c.reacts ? 10 : 1000000);
+    }
+}
+
+TEST_F(PerceptionTest, OtherStoppedForThisAntIsStillHeard) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    THormiguita& other = PlaceAnt(110, 100, MakeVector(-1, 0, 0), ModeHomeward);
+    other.Partner = ant.Id;
+    other.Counter = 10;
+    ant.MeetAnt(other);
+    EXPECT_EQ(ant.BestCounter, 10);
+}
+
+TEST_F(PerceptionTest, ContactStopsForAnAntAheadAndExchangesInTheSameCall) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    THormiguita& other = PlaceAnt(104, 101, MakeVector(-1, 0, 0), ModeHomeward);
+    other.Counter = 5;
+    other.Trail.assign(5, MakeVector(300, 100, 0));
+    ant.Trail.assign(5, MakeVector(100, 400, 0));
+    ant.MeetAnt(other);
+    EXPECT_EQ(ant.State, StateResting);
+    EXPECT_EQ(ant.RestTicks, Settings.MeetPause);
+    EXPECT_EQ(ant.Partner, other.Id);
+    EXPECT_EQ(ant.LastPartner, other.Id);
+    EXPECT_EQ(ant.BestCounter, 5);
+    TVector3 expected = MakeVector(200, -300, 0);
+    VectorNormalize(expected);
+    EXPECT_EQ(ant.Direction, expected);
+}
+
+TEST_F(PerceptionTest, ContactNeedsTheOtherAheadAndCloserThanContactRange) {
+    struct Case {
+        float x, y;
+        bool stops;
+    };
+    // cos > 0.5 means less than 60 degrees off the heading (1, 0).
+    const Case cases[] = {{104, 0, true}, {105, 0, false}, {101, 3, false}, {98, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x * 100 + c.y);
+        RemoveAnts();
+        THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+        THormiguita& other = PlaceAnt(c.x, 100 + c.y, MakeVector(-1, 0, 0), ModeHomeward);
+        ant.MeetAnt(other);
+        EXPECT_EQ(ant.State == StateResting, c.stops);
+    }
+}
+
+TEST_F(PerceptionTest, ExchangeNeedsAStrictlyFresherCounter) {
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    THormiguita& other = PlaceAnt(120, 100, MakeVector(-1, 0, 0), ModeHomeward);
+    other.Trail.assign(5, MakeVector(300, 300, 0));
+    ant.BestCounter = 40;
+    other.Counter = 40;
+    ant.MeetAnt(other);
+    EXPECT_EQ(ant.BestCounter, 40);
+    EXPECT_EQ(ant.Direction, MakeVector(1, 0, 0));
+    other.Counter = 39;
+    ant.MeetAnt(other);
+    EXPECT_EQ(ant.BestCounter, 39);
+    EXPECT_NE(ant.Direction, MakeVector(1, 0, 0));
+}
+
+TEST_F(PerceptionTest, ObstacleAheadTurnsAlongItsTangent) {
+    struct Case {
+        const char* what;
+        TVector3 heading;
+        TVector3 expected;
+    };
+    // The obstacle's centre lies 10 pixels to the right of the ant.
+    const Case cases[] = {
+        {"straight at the centre takes the tangent itself", MakeVector(1, 0, 0),
+         MakeVector(0, -1, 0)},
+        {"leaning down follows the tangent downwards", MakeVector(0.8f, 0.6f, 0),
+         MakeVector(0, 1, 0)},
+        {"beside it is ignored", MakeVector(0, 1, 0), MakeVector(0, 1, 0)},
+        {"behind it is ignored", MakeVector(-1, 0, 0), MakeVector(-1, 0, 0)},
+    };
+    TObstaculo& stone = PlaceScenery<TObstaculo>(110, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAnts();
+        THormiguita& ant = PlaceAnt(100, 100, c.heading);
+        ant.AvoidObstacle(stone);
+        ExpectHeading(ant.Direction, c.expected);
+    }
+}
+
+TEST_F(PerceptionTest, ObstacleFartherThanItsRimPlusThreeIsIgnored) {
+    TObstaculo& stone = PlaceScenery<TObstaculo>(118, 100);
+    THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
+    ant.AvoidObstacle(stone);
+    EXPECT_EQ(ant.Direction, MakeVector(1, 0, 0));
+    ant.Position = MakeVector(100.01f, 100, 0);
+    ant.AvoidObstacle(stone);
+    ExpectHeading(ant.Direction, MakeVector(0, -1, 0));
+}
+
+TEST_F(PerceptionTest, OutwardAntNearFoodIsSteeredAtItsCentre) {
+    TComida& food = PlaceScenery<TComida>(110, 100);
+    food.Radius = 8.0f;
+    THormiguita& ant = PlaceAnt(100.5f, 100, MakeVector(0, 1, 0)); // 9.5 < 1.2 * 8
+    const uint32_t seed = RandSeed();
+    ant.VisitFood(food);
+    ExpectHeading(ant.Direction, MakeVector(1, 0, 0));
+    EXPECT_EQ(food.Radius, 8.0f);
+    EXPECT_EQ(ant.Mode, ModeOutward);
+    EXPECT_EQ(RandSeed(), seed);
+}
+
+TEST_F(PerceptionTest, OutwardAntInsideFoodTakesAndLoads) {
+    TComida& food = PlaceScenery<TComida>(110, 100);
+    food.Radius = 8.0f;
+    THormiguita& ant = PlaceAnt(105, 100, MakeVector(1, 0, 0));
+    ant.Trail.assign(5, MakeVector(105, 50, 0));
+    ant.BestCounter = 7;
+    ant.VisitFood(food);
+    EXPECT_EQ(food.Radius, static_cast<float>(8.0 - 0.001));
+    ExpectHeading(ant.Direction, MakeVector(0, -1, 0));
+    EXPECT_EQ(ant.State, StateLoading);
+    EXPECT_GE(ant.LoadTicks, 50);
+    EXPECT_LE(ant.LoadTicks, 69);
+    EXPECT_EQ(ant.Mode, ModeHomeward);
+    EXPECT_EQ(ant.Counter, 0);
+    EXPECT_EQ(ant.BestCounter, 1000000);
+}
+
+TEST_F(PerceptionTest, AntStandingOnItsOldestTrailPointTurnsAbout) {
+    TComida& food = PlaceScenery<TComida>(110, 100);
+    food.Radius = 8.0f;
+    THormiguita& ant = PlaceAnt(105, 100, MakeVector(0, 1, 0));
+    ant.Trail.assign(5, MakeVector(105, 100, 0));
+    ant.VisitFood(food);
+    ExpectHeading(ant.Direction, MakeVector(-1, 0, 0));
+}
+
+TEST_F(PerceptionTest, FoodFeedsAThousandBitesPerPixelAndVanishesWithTheLast) {
+    TComida& food = PlaceScenery<TComida>(110, 100);
+    food.Radius = 1.0f;
+    map.Render();
+    ASSERT_EQ(map.Frame->GetPixel(109, 100), 0xFFFFFFu);
+    THormiguita& ant = PlaceAnt(std::nextafter(110.0f, 111.0f), 100, MakeVector(1, 0, 0));
+    int bites = 0;
+    while (scenery.Count() > 0 && bites < 2000) {
+        ant.Mode = ModeOutward;
+        ant.VisitFood(food);
+        ++bites;
+    }
+    EXPECT_EQ(scenery.Count(), 0u);
+    EXPECT_NEAR(bites, 1000, 2);
+    EXPECT_EQ(ant.Mode, ModeHomeward) << "the last bite still loads";
+    EXPECT_EQ(ant.State, StateLoading);
+    for (const TGridList& cell : map.Grid) {
+        for (const TMapObject* object : cell.List) {
+            EXPECT_EQ(object->Kind, TObjectKind::Ant);
+        }
+    }
+    map.Render();
+    EXPECT_EQ(map.Frame->GetPixel(109, 100), map.Background->GetPixel(109, 100));
+}
+
+TEST_F(PerceptionTest, PassingThroughTheOtherPlaceOnlyResetsTheCounter) {
+    TComida& food = PlaceScenery<TComida>(110, 100);
+    TCueva& nest = PlaceScenery<TCueva>(200, 100);
+    THormiguita& homeward = PlaceAnt(111, 100, MakeVector(1, 0, 0), ModeHomeward);
+    homeward.VisitFood(food);
+    THormiguita& outward = PlaceAnt(201, 100, MakeVector(1, 0, 0), ModeOutward);
+    outward.VisitNest(nest);
+    for (THormiguita* ant : {&homeward, &outward}) {
+        EXPECT_EQ(ant->Counter, 0);
+        EXPECT_EQ(ant->State, StateWalking);
+        EXPECT_EQ(ant->Direction, MakeVector(1, 0, 0));
+    }
+    EXPECT_EQ(homeward.Mode, ModeHomeward);
+    EXPECT_EQ(outward.Mode, ModeOutward);
+}
+
+TEST_F(PerceptionTest, HomewardAntDeliversAtANestAndTurnsAbout) {
+    TCueva& nest = PlaceScenery<TCueva>(200, 100);
+    THormiguita& ant = PlaceAnt(195, 100, MakeVector(0, 1, 0), ModeHomeward);
+    ant.VisitNest(nest);
+    EXPECT_EQ(ant.Direction, MakeVector(-1, 0, 0)) << "away from the nest's centre";
+    EXPECT_EQ(ant.State, StateResting);
+    EXPECT_GE(ant.RestTicks, 50);
+    EXPECT_LE(ant.RestTicks, 69);
+    EXPECT_EQ(ant.Mode, ModeOutward);
+    EXPECT_EQ(ant.Counter, 0);
+    EXPECT_EQ(ant.BestCounter, 1000000);
+}
+
+TEST_F(PerceptionTest, NestPullsFromTwiceItsRadiusAndNotFromItsCentre) {
+    TCueva& nest = PlaceScenery<TCueva>(200, 100);
+    THormiguita& near = PlaceAnt(181, 100, MakeVector(0, 1, 0), ModeHomeward);
+    near.VisitNest(nest);
+    ExpectHeading(near.Direction, MakeVector(1, 0, 0));
+    EXPECT_EQ(near.Mode, ModeHomeward);
+    THormiguita& centre = PlaceAnt(200, 100, MakeVector(0, 1, 0), ModeHomeward);
+    const uint32_t seed = RandSeed();
+    centre.VisitNest(nest);
+    EXPECT_EQ(centre.Direction, MakeVector(0, 1, 0));
+    EXPECT_EQ(centre.Mode, ModeHomeward);
+    EXPECT_EQ(RandSeed(), seed);
+}
+
+TEST_F(PerceptionTest, FirstOfTwoOverlappingFoodSourcesDecides) {
+    TComida& first = PlaceScenery<TComida>(110, 100);
+    TComida& second = PlaceScenery<TComida>(111, 100);
+    first.Radius = 8.0f;
+    second.Radius = 8.0f;
+    THormiguita& ant = PlaceAnt(108, 100, MakeVector(1, 0, 0));
+    ant.Perceive();
+    EXPECT_EQ(first.Radius, static_cast<float>(8.0 - 0.001));
+    EXPECT_EQ(second.Radius, 8.0f);
+    EXPECT_EQ(ant.Mode, ModeHomeward);
+    EXPECT_EQ(ant.Counter, 0);
+}
+
+} // namespace

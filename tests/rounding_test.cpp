@@ -1,0 +1,73 @@
+#include "platform/rounding.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct RoundCase {
+    double value;
+    int32_t expected;
+};
+
+class RoundHalfEvenTable : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundHalfEvenTable, Rounds) {
+    EXPECT_EQ(RoundHalfEven(GetParam().value), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, RoundHalfEvenTable,
+                         ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2},
+                                           RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
+                                           RoundCase{-2.5, -2}, RoundCase{5.5, 6},
+                                           RoundCase{6.5, 6}, RoundCase{7.5, 8}, RoundCase{0.0, 0},
+                                           RoundCase{-0.0, 0}, RoundCase{3.0, 3},
+                                           RoundCase{-7.0, -7}));
+
+INSTANTIATE_TEST_SUITE_P(NearHalves, RoundHalfEvenTable,
+                         ::testing::Values(RoundCase{2.4999999, 2}, RoundCase{2.5000001, 3},
+                                           RoundCase{std::nextafter(2.5, 3.0), 3},
+                                           RoundCase{std::nextafter(2.5, 2.0), 2},
+                                           RoundCase{std::nextafter(0.5, 0.0),
+                                                     0}, // 0.49999999999999994
+                                           RoundCase{std::nextafter(0.5, 1.0), 1},
+                                           RoundCase{std::nextafter(-0.5, -1.0), -1},
+                                           RoundCase{std::nextafter(-0.5, 0.0), 0},
+                                           RoundCase{std::nextafter(-1.5, -1.0), -1},
+                                           RoundCase{std::nextafter(-1.5, -2.0), -2},
+                                           RoundCase{1.4999999999, 1}, RoundCase{-2.6, -3}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Saturation, RoundHalfEvenTable,
+    ::testing::Values(RoundCase{2147483646.5, 2147483646}, RoundCase{2147483647.4, Int32Max},
+                      RoundCase{2147483647.5, Int32Max}, RoundCase{1e10, Int32Max},
+                      RoundCase{Inf, Int32Max}, RoundCase{-2147483647.5, -2147483648},
+                      RoundCase{-2147483648.5, Int32Min}, RoundCase{-1e10, Int32Min},
+                      RoundCase{-Inf, Int32Min}, RoundCase{NaN, 0}));
+
+class TruncateTable : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(TruncateTable, DropsTheFraction) {
+    EXPECT_EQ(Truncate(GetParam().value), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TruncateTable,
+                         ::testing::Values(RoundCase{2.9, 2}, RoundCase{-2.9, -2},
+                                           RoundCase{2.5, 2}, RoundCase{-2.5, -2},
+                                           RoundCase{0.999, 0}, RoundCase{-0.999, 0},
+                                           RoundCase{7.0, 7}, RoundCase{2147483647.9, Int32Max},
+                                           RoundCase{-2147483648.9, Int32Min},
+                                           RoundCase{3e9, Int32Max}, RoundCase{-3e9, Int32Min},
+                                           RoundCase{Inf, Int32Max}, RoundCase{-Inf, Int32Min},
+                                           RoundCase{NaN, 0}));
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "raster.h"
+
+/// Writes a baseline JFIF file (RGB, the library's defaults at the given quality); throws
+/// std::runtime_error naming the path when it cannot be written.
+void WriteJpeg(const std::string& path, const Image& image, int quality);
+
+/// Writes an uncompressed 24-bit bottom-up BMP with a BITMAPINFOHEADER; throws std::runtime_error
+/// naming the path when it cannot be written.
+void WriteBmp(const std::string& path, const Image& image);

@@ -1,0 +1,47 @@
+// make-assets OUTPUT_DIR: paints the field picture and the seven obstacle sprites and writes
+// them into OUTPUT_DIR. The pictures are made from fixed seeds, so every run writes the same bytes.
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "background.h"
+#include "image_files.h"
+#include "obstacles.h"
+
+namespace {
+
+struct SpriteFile {
+    const char* name;
+    Image (*make)();
+};
+
+constexpr SpriteFile kSprites[] = {
+    {"obstacle-11-pale-pebble.bmp", MakePalePebble},
+    {"obstacle-12-grey-stone.bmp", MakeGreyStone},
+    {"obstacle-13-flat-stone.bmp", MakeFlatStone},
+    {"obstacle-14-snail-shell.bmp", MakeSnailShell},
+    {"obstacle-15-leaf.bmp", MakeLeaf},
+    {"obstacle-16-stone.bmp", MakeStone},
+    {"obstacle-17-bluish-stone.bmp", MakeBluishStone},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make-assets OUTPUT_DIR\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    try {
+        WriteJpeg(dir + "/background.jpg", MakeBackground(), 90);
+        for (const SpriteFile& sprite : kSprites) {
+            WriteBmp(dir + "/" + sprite.name, sprite.make());
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "make-assets: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

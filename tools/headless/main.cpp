@@ -1,0 +1,78 @@
+// wuselgarten-headless: runs the colony without a window, driven by a scenario file.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/headless/runner.h"
+#include "tools/headless/scenario.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitBadInput = 2;
+
+struct TOptions {
+    std::string ScenarioPath;
+    std::string Error; ///< a usage error, or empty
+};
+
+/// Options start with "--" and come before the scenario; "--" ends them.
+TOptions ReadArguments(int argc, char** argv) {
+    TOptions options;
+    std::vector<std::string_view> paths;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            paths.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else {
+            options.Error = "unknown option '" + std::string(argument) + "'";
+            return options;
+        }
+    }
+    if (paths.size() != 1) {
+        options.Error = paths.empty() ? "no scenario given" : "more than one scenario given";
+    } else {
+        options.ScenarioPath = std::string(paths.front());
+    }
+    return options;
+}
+
+void PrintError(const std::exception& error) {
+    std::fprintf(stderr, "wuselgarten-headless: %s\n", error.what());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const TOptions options = ReadArguments(argc, argv);
+    if (!options.Error.empty()) {
+        std::fprintf(stderr,
+                     "wuselgarten-headless: %s\n"
+                     "usage: wuselgarten-headless SCENARIO   (- reads it from standard input)\n",
+                     options.Error.c_str());
+        return ExitBadInput;
+    }
+    std::vector<TCommand> commands;
+    try {
+        commands = ParseScenario(ReadScenarioFile(options.ScenarioPath));
+    } catch (const TScenarioError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return ExitBadInput;
+    } catch (const std::exception& error) {
+        PrintError(error);
+        return ExitFailure;
+    }
+    try {
+        RunScenario(commands);
+    } catch (const std::exception& error) {
+        PrintError(error);
+        return ExitFailure;
+    }
+    return 0;
+}

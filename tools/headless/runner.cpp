@@ -1,0 +1,63 @@
+#include "tools/headless/runner.h"
+
+#include <string>
+
+#include "colony/settings.h"
+#include "platform/pictures.h"
+#include "tools/headless/state_dump.h"
+#include "world/sprites.h"
+
+THeadlessGarden::THeadlessGarden() {
+    SetSettingsDefaults();
+    try {
+        LoadObstacleSprites();
+        garden_ = std::make_unique<TGarden>();
+        garden_->FormShow();
+    } catch (...) {
+        garden_.reset();
+        ReleaseObstacleSprites();
+        throw;
+    }
+}
+
+THeadlessGarden::~THeadlessGarden() {
+    garden_.reset();
+    ReleaseObstacleSprites();
+}
+
+void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
+    for (const TCommand& command : commands) {
+        switch (command.Kind) {
+        case TCommandKind::Tick:
+            for (int64_t i = 0; i < command.Ticks; ++i) {
+                garden.Tick();
+            }
+            break;
+        case TCommandKind::Press:
+            garden.MouseDown(command.X, command.Y, command.Tool);
+            break;
+        case TCommandKind::Apply: {
+            std::string edit1 = command.Texts[0];
+            garden.ApplySettings(edit1, command.Texts[1], command.Texts[2]);
+            break;
+        }
+        case TCommandKind::Dump:
+            WriteFile(command.Path, FormatState(garden));
+            break;
+        case TCommandKind::Snapshot:
+            // Composed from the state as it is now, so that it matches a dump at the same point
+            // and exists before the first tick.
+            garden.Map->Render();
+            WritePng(command.Path, *garden.Map->Frame->Bitmap);
+            break;
+        case TCommandKind::Mask:
+            WriteFile(command.Path, FormatMask(*garden.StartMask));
+            break;
+        }
+    }
+}
+
+void RunScenario(std::span<const TCommand> commands) {
+    THeadlessGarden headless;
+    RunCommands(headless.Garden(), commands);
+}

@@ -1,0 +1,270 @@
+#include "tools/headless/scenario.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct TCommandSyntax {
+    std::string_view Name;
+    TCommandKind Kind;
+    size_t Arguments;
+    std::string_view Usage;
+};
+
+constexpr TCommandSyntax CommandSyntax[] = {
+    {"tick", TCommandKind::Tick, 1, "tick N"},
+    {"press", TCommandKind::Press, 3, "press X Y TOOL"},
+    {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\""},
+    {"dump", TCommandKind::Dump, 1, "dump FILE"},
+    {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE"},
+    {"mask", TCommandKind::Mask, 1, "mask FILE"},
+};
+
+/// The tool names in the order of the radio items.
+constexpr std::string_view ToolNames[] = {"obstacle", "food", "nest", "scare", "remove"};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+/// A token as it is shown in a message: quoted, control bytes as '?', long ones cut short.
+std::string Shown(std::string_view token) {
+    constexpr size_t MaxShown = 40;
+    std::string shown = "'";
+    for (size_t i = 0; i < token.size() && i < MaxShown; ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : token[i];
+    }
+    if (token.size() > MaxShown) {
+        shown += "...";
+    }
+    return shown + "'";
+}
+
+/// The tokens of one line; a quoted token loses its quotes and escapes.
+std::vector<std::string> SplitTokens(std::string_view line, int64_t lineNumber) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    for (;;) {
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        if (i == line.size()) {
+            return tokens;
+        }
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size() && !closed) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                } else if (c != '\\') {
+                    token += c;
+                } else if (i == line.size()) {
+                    break;
+                } else if (line[i] == '"' || line[i] == '\\') {
+                    token += line[i++];
+                } else {
+                    throw TScenarioError(lineNumber, "bad escape " + Shown(line.substr(i - 1, 2)) +
+                                                         " in a string (only \\\" and \\\\)");
+                }
+            }
+            if (!closed) {
+                throw TScenarioError(lineNumber, "unterminated string");
+            }
+            if (i < line.size() && !IsBlank(line[i])) {
+                throw TScenarioError(lineNumber, "a blank must follow the closing quote");
+            }
+        } else {
+            const size_t start = i;
+            while (i < line.size() && !IsBlank(line[i])) {
+                if (line[i] == '"') {
+                    throw TScenarioError(lineNumber, "unexpected quote in " +
+                                                         Shown(line.substr(start, i + 1 - start)));
+                }
+                token += line[i++];
+            }
+        }
+        tokens.push_back(std::move(token));
+    }
+}
+
+enum class TNumberError { None, NotANumber, TooSmall, TooLarge };
+
+/// A decimal whole number with an optional sign, nothing else in the token.
+TNumberError ReadInteger(std::string_view text, int64_t& value) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') {
+            return TNumberError::NotANumber;
+        }
+    }
+    if (digits.empty()) {
+        return TNumberError::NotANumber;
+    }
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, error] = std::from_chars(digits.data(), end, value);
+    if (ptr != end) {
+        return TNumberError::NotANumber;
+    }
+    if (error == std::errc::result_out_of_range) {
+        return digits.front() == '-' ? TNumberError::TooSmall : TNumberError::TooLarge;
+    }
+    return error == std::errc() ? TNumberError::None : TNumberError::NotANumber;
+}
+
+int64_t ReadTickCount(const std::string& token, int64_t lineNumber) {
+    int64_t value = 0;
+    const TNumberError error = ReadInteger(token, value);
+    if (error == TNumberError::NotANumber) {
+        throw TScenarioError(lineNumber, "not a whole number: " + Shown(token));
+    }
+    if (error == TNumberError::TooSmall || value < 0) {
+        throw TScenarioError(lineNumber, "tick count must not be negative: " + Shown(token));
+    }
+    if (error == TNumberError::TooLarge || value > MaxTickCount) {
+        throw TScenarioError(lineNumber, "tick count too large: " + Shown(token) + " (at most " +
+                                             std::to_string(MaxTickCount) + ")");
+    }
+    return value;
+}
+
+int32_t ReadCoordinate(const std::string& token, int64_t lineNumber) {
+    int64_t value = 0;
+    const TNumberError error = ReadInteger(token, value);
+    if (error == TNumberError::NotANumber) {
+        throw TScenarioError(lineNumber, "not a whole number: " + Shown(token));
+    }
+    if (error != TNumberError::None || value < INT32_MIN || value > INT32_MAX) {
+        throw TScenarioError(lineNumber, "coordinate out of range: " + Shown(token));
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t ReadTool(const std::string& token, int64_t lineNumber) {
+    for (size_t i = 0; i < std::size(ToolNames); ++i) {
+        if (token == ToolNames[i]) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    throw TScenarioError(lineNumber, "unknown tool " + Shown(token) +
+                                         " (obstacle, food, nest, scare or remove)");
+}
+
+std::string ReadPath(const std::string& token, int64_t lineNumber) {
+    if (token.empty()) {
+        throw TScenarioError(lineNumber, "empty file name");
+    }
+    if (token.find('\0') != std::string::npos) {
+        throw TScenarioError(lineNumber, "file name contains a NUL byte");
+    }
+    return token;
+}
+
+const TCommandSyntax& FindSyntax(const std::string& name, int64_t lineNumber) {
+    for (const TCommandSyntax& syntax : CommandSyntax) {
+        if (name == syntax.Name) {
+            return syntax;
+        }
+    }
+    throw TScenarioError(lineNumber, "unknown command " + Shown(name) +
+                                         " (tick, press, apply, dump, snapshot or mask)");
+}
+
+/// The command of a line, or none for a blank or comment line.
+std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) {
+        ++first;
+    }
+    if (first == line.size() || line[first] == '#') {
+        return std::nullopt;
+    }
+    const std::vector<std::string> tokens = SplitTokens(line, lineNumber);
+    const TCommandSyntax& syntax = FindSyntax(tokens[0], lineNumber);
+    if (tokens.size() - 1 < syntax.Arguments) {
+        throw TScenarioError(lineNumber,
+                             "missing argument, expected: " + std::string(syntax.Usage));
+    }
+    if (tokens.size() - 1 > syntax.Arguments) {
+        throw TScenarioError(lineNumber, "extra argument " + Shown(tokens[syntax.Arguments + 1]) +
+                                             ", expected: " + std::string(syntax.Usage));
+    }
+    TCommand command;
+    command.Kind = syntax.Kind;
+    command.Line = lineNumber;
+    switch (syntax.Kind) {
+    case TCommandKind::Tick:
+        command.Ticks = ReadTickCount(tokens[1], lineNumber);
+        break;
+    case TCommandKind::Press:
+        command.X = ReadCoordinate(tokens[1], lineNumber);
+        command.Y = ReadCoordinate(tokens[2], lineNumber);
+        command.Tool = ReadTool(tokens[3], lineNumber);
+        break;
+    case TCommandKind::Apply:
+        command.Texts = {tokens[1], tokens[2], tokens[3]};
+        break;
+    case TCommandKind::Dump:
+    case TCommandKind::Snapshot:
+    case TCommandKind::Mask:
+        command.Path = ReadPath(tokens[1], lineNumber);
+        break;
+    }
+    return command;
+}
+
+} // namespace
+
+TScenarioError::TScenarioError(int64_t line, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+
+std::vector<TCommand> ParseScenario(std::string_view text) {
+    std::vector<TCommand> commands;
+    int64_t lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        ++lineNumber;
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (std::optional<TCommand> command =
+                ParseLine(text.substr(start, end - start), lineNumber)) {
+            commands.push_back(std::move(*command));
+        }
+        start = end + 1;
+    }
+    return commands;
+}
+
+std::string ReadScenarioFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path;
+    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error("cannot read " + name + ": " + std::strerror(errno));
+    }
+    std::string text;
+    char buffer[65536];
+    size_t count = 0;
+    errno = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    if (!standardInput) {
+        std::fclose(file);
+    }
+    if (error != 0) {
+        throw std::runtime_error("cannot read " + name + ": " + std::strerror(error));
+    }
+    return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The scenario language of the headless runner: one command per line, "#" starts a comment
+// line, blank lines are ignored, tokens are separated by blanks, and a token may be a string in
+// double quotes with the escapes \" and \\.
+//
+//   tick N                 run N ticks (0 to MaxTickCount)
+//   press X Y TOOL         a mouse press; TOOL is obstacle, food, nest, scare or remove
+//   apply ANTS RAND SPEED  the "Anwenden" button with these three field texts
+//   dump FILE              the state as text
+//   snapshot FILE          the current frame as PNG
+//   mask FILE              the start mask as plain PBM
+
+enum class TCommandKind { Tick, Press, Apply, Dump, Snapshot, Mask };
+
+/// The largest tick count one command accepts.
+constexpr int64_t MaxTickCount = 1000000000;
+
+struct TCommand {
+    TCommandKind Kind = TCommandKind::Tick;
+    int64_t Line = 0;                 ///< 1-based line of the scenario it came from
+    int64_t Ticks = 0;                ///< tick: how many
+    int32_t X = 0;                    ///< press: the point
+    int32_t Y = 0;                    ///< press: the point
+    int32_t Tool = 0;                 ///< press: the radio item, 0 to 4
+    std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
+    std::string Path;                 ///< dump, snapshot, mask: the file to write
+};
+
+// A malformed scenario line; what() is "line N: message".
+class TScenarioError : public std::runtime_error {
+public:
+    TScenarioError(int64_t line, const std::string& message);
+
+    int64_t Line;
+};
+
+/// Parses a whole scenario; throws TScenarioError for the first malformed line.
+std::vector<TCommand> ParseScenario(std::string_view text);
+
+/// The bytes of the scenario file at Path, or of standard input for "-"; throws
+/// std::runtime_error "cannot read PATH: reason".
+std::string ReadScenarioFile(const std::string& path);

@@ -1,0 +1,202 @@
+#include "tools/headless/state_dump.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "colony/hormiguita.h"
+#include "colony/settings.h"
+#include "platform/random.h"
+#include "world/scenery.h"
+
+namespace {
+
+void AppendInteger(std::string& out, int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// std::to_chars with a precision formats as printf does in the "C" locale, so the dump reads the
+// same whatever locale the process runs in.
+void AppendFloat(std::string& out, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 9);
+    out.append(buffer, result.ptr);
+}
+
+void AppendField(std::string& out, int64_t value) {
+    out += ' ';
+    AppendInteger(out, value);
+}
+
+void AppendField(std::string& out, float value) {
+    out += ' ';
+    AppendFloat(out, value);
+}
+
+void AppendAnt(std::string& out, const THormiguita& ant) {
+    out += "ant";
+    AppendField(out, ant.Id);
+    AppendField(out, ant.Position.X);
+    AppendField(out, ant.Position.Y);
+    AppendField(out, ant.Direction.X);
+    AppendField(out, ant.Direction.Y);
+    AppendField(out, int64_t{ant.State});
+    AppendField(out, int64_t{ant.Mode});
+    AppendField(out, int64_t{ant.RestTicks});
+    AppendField(out, int64_t{ant.LoadTicks});
+    AppendField(out, ant.Counter);
+    AppendField(out, ant.BestCounter);
+    AppendField(out, ant.Partner);
+    AppendField(out, ant.LastPartner);
+    const size_t length = ant.Trail.size();
+    for (size_t i = 0; i < length; ++i) {
+        const TVector3& point = ant.Trail[(ant.TrailHead + i) % length];
+        AppendField(out, point.X);
+        AppendField(out, point.Y);
+    }
+    out += '\n';
+}
+
+/// One object line; Scenery is an obstacle, a food source or a nest.
+void AppendScenery(std::string& out, const TScenery& scenery) {
+    if (scenery.Kind == TObjectKind::Obstacle) {
+        out += "obstacle";
+    } else if (scenery.Kind == TObjectKind::Food) {
+        out += "food";
+    } else {
+        out += "nest";
+    }
+    AppendField(out, int64_t{scenery.Id});
+    AppendField(out, scenery.Position.X);
+    AppendField(out, scenery.Position.Y);
+    if (scenery.Kind == TObjectKind::Obstacle) {
+        AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex});
+    } else if (scenery.Kind == TObjectKind::Food) {
+        AppendField(out, scenery.Radius);
+    }
+    out += '\n';
+}
+
+/// "a<ID>" for an ant, "s<ID>" for a scenery object.
+void AppendEntry(std::string& out, const TMapObject& object) {
+    if (object.Kind == TObjectKind::Ant) {
+        out += " a";
+        AppendInteger(out, static_cast<const THormiguita&>(object).Id);
+    } else {
+        out += " s";
+        AppendInteger(out, static_cast<const TScenery&>(object).Id);
+    }
+}
+
+/// Calls Visit(row, column, cell) for every cell, rows from 0, columns from 0.
+template <class TVisit> void ForEachCell(const TMap& map, TVisit visit) {
+    for (int32_t row = 0; row < map.Rows; ++row) {
+        for (int32_t column = 0; column < map.Cols; ++column) {
+            visit(row, column, map.Cell(row, column));
+        }
+    }
+}
+
+[[noreturn]] void FailToWrite(const std::string& path, int error) {
+    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+}
+
+} // namespace
+
+std::string FormatFloat(float value) {
+    std::string text;
+    AppendFloat(text, value);
+    return text;
+}
+
+std::string FormatState(const TGarden& garden) {
+    const TMap& map = *garden.Map;
+    std::string out = "wuselgarten-state 1\ntick";
+    AppendField(out, static_cast<int64_t>(garden.TickCount));
+    out += "\nseed";
+    AppendField(out, int64_t{RandSeed()});
+    out += "\nsettings";
+    AppendField(out, Settings.Randomness);
+    AppendField(out, Settings.Speed);
+    out += "\nants";
+    AppendField(out, static_cast<int64_t>(garden.Colony.Ants.size()));
+    out += '\n';
+    for (const auto& ant : garden.Colony.Ants) {
+        AppendAnt(out, *ant);
+    }
+
+    int64_t sceneryCount = 0;
+    int64_t cellCount = 0;
+    ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
+        for (const TMapObject* object : cell.List) {
+            sceneryCount += object->Kind != TObjectKind::Ant ? 1 : 0;
+        }
+        cellCount += cell.List.empty() ? 0 : 1;
+    });
+
+    out += "objects";
+    AppendField(out, sceneryCount);
+    out += '\n';
+    ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
+        for (const TMapObject* object : cell.List) {
+            if (object->Kind != TObjectKind::Ant) {
+                AppendScenery(out, static_cast<const TScenery&>(*object));
+            }
+        }
+    });
+
+    out += "cells";
+    AppendField(out, cellCount);
+    out += '\n';
+    ForEachCell(map, [&](int32_t row, int32_t column, const TGridList& cell) {
+        if (cell.List.empty()) {
+            return;
+        }
+        out += "cell";
+        AppendField(out, int64_t{row});
+        AppendField(out, int64_t{column});
+        for (const TMapObject* object : cell.List) {
+            AppendEntry(out, *object);
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+std::string FormatMask(const TDrawing& mask) {
+    std::string out = "P1\n";
+    AppendInteger(out, mask.Width);
+    AppendField(out, int64_t{mask.Height});
+    out += '\n';
+    for (int32_t y = 0; y < mask.Height; ++y) {
+        for (int32_t x = 0; x < mask.Width; ++x) {
+            out += mask.GetPixel(x, y) == 0 ? '1' : '0';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        FailToWrite(path, errno);
+    }
+    errno = 0;
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        error = errno != 0 ? errno : EIO;
+    }
+    errno = 0;
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error != 0) {
+        FailToWrite(path, error);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/garden.h"
+#include "geometry/pxDrawing.h"
+
+// The runner's text outputs: the state and the start mask.
+
+/// The state in the text format "wuselgarten-state 1": tick count, seed, settings, every ant in
+/// array order, the scenery in grid order and every non-empty cell.
+std::string FormatState(const TGarden& garden);
+
+/// "P1", width and height, then one digit per pixel, row by row: 1 for a black start pixel.
+std::string FormatMask(const TDrawing& mask);
+
+/// A 32-bit float as C's "%.9g" of its value, whatever the locale.
+std::string FormatFloat(float value);
+
+/// Writes Bytes to the file at Path; throws std::runtime_error "cannot write PATH: reason".
+void WriteFile(const std::string& path, std::string_view bytes);

@@ -1,0 +1,50 @@
+#include "world/scenery.h"
+
+#include "platform/random.h"
+#include "platform/rounding.h"
+#include "world/sprites.h"
+
+void TScenery::SetPosition(float x, float y) {
+    Position = MakeVector(x, y, 0.0f);
+}
+
+TObstaculo::TObstaculo() : TScenery(TObjectKind::Obstacle) {
+    Radius = 15.0f;
+    SpriteIndex = Random(static_cast<int32_t>(ObstacleSprites.size()));
+}
+
+void TObstaculo::Draw(TDrawing& drawing) const {
+    const int32_t x = RoundHalfEven(Position.X);
+    const int32_t y = RoundHalfEven(Position.Y);
+    const int32_t r = RoundHalfEven(Radius);
+    const auto sprite = static_cast<size_t>(SpriteIndex);
+    DrawMasked(drawing, x - r, y - r, *ObstacleSprites[sprite], ObstacleMasks[sprite]);
+}
+
+TComida::TComida() : TScenery(TObjectKind::Food) {
+    Radius = static_cast<float>(5.0 + 10.0 * Random());
+}
+
+void TComida::Draw(TDrawing& drawing) const {
+    const int32_t x = RoundHalfEven(Position.X);
+    const int32_t y = RoundHalfEven(Position.Y);
+    const int32_t r = RoundHalfEven(Radius);
+    drawing.Canvas->Brush.Color = 0xFFFFFF;
+    drawing.Canvas->Pen.Color = 0xFFFFFF;
+    drawing.Canvas->Ellipse(x - r, y - r, x + r, y + r);
+}
+
+TCueva::TCueva() : TScenery(TObjectKind::Nest) {
+    Radius = 10.0f;
+}
+
+void TCueva::Draw(TDrawing& drawing) const {
+    const int32_t x = RoundHalfEven(Position.X);
+    const int32_t y = RoundHalfEven(Position.Y);
+    const int32_t r = RoundHalfEven(Radius);
+    drawing.Canvas->Brush.Color = 0x808080;
+    drawing.Canvas->Pen.Color = 0x808080;
+    drawing.Canvas->Ellipse(x - r, y - r, x + r, y + r);
+    drawing.Canvas->Brush.Color = 0x000000;
+    drawing.Canvas->Ellipse(x - r + 3, y - r + 3, x + r - 2, y + r - 2);
+}
