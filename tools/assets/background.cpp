@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "noise.h"
@@ -28,30 +29,7 @@ private:
     std::vector<Rgb> px_;
 };
 
-/// The sand between the stones: warm light grey, slow changes of tone, fine grain.
-void PaintSand(Canvas& canvas, Rng& rng) {
-    const Rgb base{168, 164, 156};
-    const Rgb browner{172, 161, 146};
-    const Rgb cooler{158, 160, 160};
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) {
-            const double slow = Fbm(x / 150.0, y / 150.0, kSeed, 4);
-            const double hue = Fbm(x / 210.0 + 40.0, y / 210.0, kSeed + 1, 3);
-            const double patch = Fbm(x / 22.0, y / 22.0, kSeed + 2, 3);
-            Rgb c = hue > 0.0 ? Mix(base, browner, std::min(1.0, hue * 1.8))
-                              : Mix(base, cooler, std::min(1.0, -hue * 1.8));
-            const double lift = 11.0 * slow + 4.0 * patch + 5.0 * rng.Normal();
-            canvas.At(x, y) = c + Rgb{lift, lift, lift * 0.95};
-        }
-    }
-}
-
-struct Grain {
-    double x, y;
-    double rx, ry, angle;
-    Rgb colour;
-};
-
+/// A random grain tone: mostly greys, some grey-browns, a little quartz and bluish grey.
 Rgb GrainColour(Rng& rng) {
     static const Rgb kTones[] = {
         {198, 194, 186}, // light grey
@@ -70,13 +48,42 @@ Rgb GrainColour(Rng& rng) {
     }
     double pick = rng.Uniform() * total;
     int i = 0;
-    while (pick >= kWeights[i] && i < 7) {
+    while (i < 7 && pick >= kWeights[i]) {
         pick -= kWeights[i];
         ++i;
     }
     const double shift = rng.Range(-10.0, 10.0);
     return kTones[i] + Rgb{shift, shift, shift};
 }
+
+/// The sand between the stones: warm light grey, slow changes of tone, fine grain.
+void PaintSand(Canvas& canvas, Rng& rng) {
+    const Rgb base{168, 164, 156};
+    const Rgb browner{172, 161, 146};
+    const Rgb cooler{158, 160, 160};
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const double slow = Fbm(x / 150.0, y / 150.0, kSeed, 4);
+            const double hue = Fbm(x / 210.0 + 40.0, y / 210.0, kSeed + 1, 3);
+            const double patch = Fbm(x / 22.0, y / 22.0, kSeed + 2, 3);
+            Rgb c = hue > 0.0 ? Mix(base, browner, std::min(1.0, hue * 1.8))
+                              : Mix(base, cooler, std::min(1.0, -hue * 1.8));
+            const double lift = 11.0 * slow + 4.0 * patch + 5.0 * rng.Normal();
+            c = c + Rgb{lift, lift, lift * 0.95};
+            // Single sand grains of other colours, darker and lighter ones.
+            if (rng.Uniform() < 0.10) {
+                c = Mix(c, GrainColour(rng), 0.45);
+            }
+            canvas.At(x, y) = c;
+        }
+    }
+}
+
+struct Grain {
+    double x, y;
+    double rx, ry, angle;
+    Rgb colour;
+};
 
 /// Blends a rotated ellipse with soft one-pixel edges; paint(x, y, weight, nx, ny) does the rest.
 template <typename Paint>
@@ -99,8 +106,10 @@ void ForEllipse(Canvas& canvas, double cx, double cy, double rx, double ry, doub
             const double d = std::sqrt(u * u + v * v);
             const double weight = std::clamp((1.0 - d) * rmin + 0.5, 0.0, 1.0);
             if (weight > 0.0) {
-                const double nu = std::min(d, 1.0) > 0.0 ? u / std::max(d, 1.0) : 0.0;
-                const double nv = std::min(d, 1.0) > 0.0 ? v / std::max(d, 1.0) : 0.0;
+                // The dome's slope; past the rim it stays at the rim's.
+                const double k = d > 1.0 ? 1.0 / d : 1.0;
+                const double nu = u * k;
+                const double nv = v * k;
                 // Back to picture axes for the light.
                 paint(x, y, weight, nu * c - nv * s, nu * s + nv * c);
             }
@@ -115,18 +124,19 @@ void PaintGrain(Canvas& canvas, const Grain& g, Rng& rng) {
                [&](int x, int y, double w, double, double) {
                    canvas.At(x, y) = canvas.At(x, y) * (1.0 - 0.16 * w);
                });
+    // Light from the top left, 35 degrees above the ground.
     const double lx = -0.5774;
     const double ly = -0.5774;
     const double lz = 0.5774;
-    const double speckle = rng.Range(0.0, 1.0);
-    ForEllipse(
-        canvas, g.x, g.y, g.rx, g.ry, g.angle, [&](int x, int y, double w, double nx, double ny) {
-            const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
-            const double light = std::max(0.0, nx * lx + ny * ly + nz * lz);
-            const double grain = Hash01(x, y, kSeed + 7 + static_cast<uint64_t>(speckle * 9));
-            const Rgb lit = g.colour * ((0.62 + 0.55 * light) * (0.96 + 0.08 * grain));
-            canvas.At(x, y) = Mix(canvas.At(x, y), lit, w);
-        });
+    const uint64_t texture = kSeed + 7 + rng.Next() % 9;
+    ForEllipse(canvas, g.x, g.y, g.rx, g.ry, g.angle,
+               [&](int x, int y, double w, double nx, double ny) {
+                   const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
+                   const double light = std::max(0.0, nx * lx + ny * ly + nz * lz);
+                   const double grain = Hash01(x, y, texture);
+                   const Rgb lit = g.colour * ((0.62 + 0.55 * light) * (0.96 + 0.08 * grain));
+                   canvas.At(x, y) = Mix(canvas.At(x, y), lit, w);
+               });
 }
 
 /// Scatters grains of four sizes; gravel gathers a little more in some places than others.

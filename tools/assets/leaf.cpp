@@ -10,9 +10,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kAxis = -0.68;      // the tip points to the upper right
-constexpr double kHalfLength = 13.5; // the blade runs from u = -13 to u = 13
+constexpr double kHalfLength = 14.5; // the blade runs from u = -13 to u = 13
 constexpr double kStalk = 5.5;       // length of the stalk beyond the blade's base
-constexpr double kMaxHalfWidth = 7.0;
+constexpr double kMaxHalfWidth = 7.6;
 constexpr uint64_t kSeed = 1511;
 
 /// Where the slightly bent midrib runs, as an offset across the axis.
@@ -25,7 +25,7 @@ double HalfWidth(double t, double side) {
     if (t <= 0.0 || t >= 1.0) {
         return 0.0;
     }
-    const double w = kMaxHalfWidth * 2.68 * std::pow(t, 0.55) * std::pow(1.0 - t, 0.95);
+    const double w = kMaxHalfWidth * 2.95 * std::pow(t, 0.55) * std::pow(1.0 - t, 1.2);
     return w * (1.0 + 0.07 * side) * (1.0 + 0.025 * std::sin(t * 47.0));
 }
 

@@ -29,14 +29,15 @@ double Dot(Vec3 a, Vec3 b) {
 const Vec3 kLight = Normalised({-1.0, -1.0, 1.3});
 const Vec3 kHalf = Normalised({kLight.x, kLight.y, kLight.z + 1.0});
 
+/// Diffuse light with some ambient, plus a highlight; the normal comes from the height field.
 Rgb Shade(const Surface& surface, double x, double y, const SurfacePoint& p) {
     constexpr double e = 0.35;
     const double hx = (surface(x + e, y).height - surface(x - e, y).height) / (2.0 * e);
     const double hy = (surface(x, y + e).height - surface(x, y - e).height) / (2.0 * e);
     const Vec3 n = Normalised({-hx, -hy, 1.0});
     const double diffuse = std::max(0.0, Dot(n, kLight));
-    const double spec = p.gloss * std::pow(std::max(0.0, Dot(n, kHalf)), p.shininess);
-    const double white = 255.0 * spec;
+    const double highlight = p.gloss * std::pow(std::max(0.0, Dot(n, kHalf)), p.shininess);
+    const double white = 255.0 * highlight;
     return p.albedo * (0.40 + 0.82 * diffuse) + Rgb{white, white, white};
 }
 
@@ -44,6 +45,7 @@ struct Box {
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
 };
 
+/// The extent of the object in its own plane, sampled finely.
 Box BoundingBox(const Surface& surface) {
     Box box;
     for (double y = -24.0; y <= 24.0; y += 0.125) {
