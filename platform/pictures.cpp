@@ -48,7 +48,6 @@ void JpegMessage(j_common_ptr info, int level) {
 struct TJpegDecoder {
     TJpegErrors Errors;
     jpeg_decompress_struct Info{};
-    bool Created = false;
     TBitmap Picture;
     std::vector<JSAMPLE> Row;
 
@@ -57,11 +56,7 @@ struct TJpegDecoder {
         Errors.Manager.error_exit = JpegFail;
         Errors.Manager.emit_message = JpegMessage;
     }
-    ~TJpegDecoder() {
-        if (Created) {
-            jpeg_destroy_decompress(&Info);
-        }
-    }
+    ~TJpegDecoder() { jpeg_destroy_decompress(&Info); }
     TJpegDecoder(const TJpegDecoder&) = delete;
     TJpegDecoder& operator=(const TJpegDecoder&) = delete;
 };
@@ -72,7 +67,6 @@ bool RunJpeg(TJpegDecoder& decoder, std::span<const uint8_t> data) {
         return false;
     }
     jpeg_create_decompress(&decoder.Info);
-    decoder.Created = true;
     jpeg_mem_src(&decoder.Info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&decoder.Info, TRUE);
     if (uint64_t{decoder.Info.image_width} * decoder.Info.image_height > MaxPixels) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,10 +21,14 @@ struct RoundCase {
     int32_t expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const RoundCase& c) {
+    return out << std::setprecision(17) << c.value << " -> " << c.expected;
+}
+
 class RoundHalfEvenTable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundHalfEvenTable, Rounds) {
-    EXPECT_EQ(RoundHalfEven(GetParam().value), GetParam().expected) << GetParam().value;
+    EXPECT_EQ(RoundHalfEven(GetParam().value), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, RoundHalfEvenTable,
@@ -57,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TruncateTable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(TruncateTable, DropsTheFraction) {
-    EXPECT_EQ(Truncate(GetParam().value), GetParam().expected) << GetParam().value;
+    EXPECT_EQ(Truncate(GetParam().value), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TruncateTable,

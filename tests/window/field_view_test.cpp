@@ -1,0 +1,239 @@
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/mouse_tools.h"
+#include "colony/hormiguita.h"
+#include "platform/random.h"
+#include "window_fixture.h"
+
+namespace {
+
+void Choose(TForm1& form, int tool) {
+    QTest::mouseClick(form.RG1->Item(tool), Qt::LeftButton);
+    QCOMPARE(form.RG1->ItemIndex(), tool);
+}
+
+void Press(TForm1& form, QPoint point, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mousePress(form.FieldView, button, modifiers, point);
+    QTest::mouseRelease(form.FieldView, button, modifiers, point);
+}
+
+std::vector<const TScenery*> SceneryInCellUnder(const TForm1& form, QPoint point) {
+    const TMap& map = *form.Garden.Map;
+    const TGridList& cell = map.Cell(map.RowOf(static_cast<float>(point.y())),
+                                     map.ColumnOf(static_cast<float>(point.x())));
+    std::vector<const TScenery*> scenery;
+    for (const TMapObject* object : cell.List) {
+        if (object->Kind != TObjectKind::Ant) {
+            scenery.push_back(static_cast<const TScenery*>(object));
+        }
+    }
+    return scenery;
+}
+
+std::vector<TVector3> Directions(const TForm1& form) {
+    std::vector<TVector3> directions;
+    for (const auto& ant : form.Garden.Colony.Ants) {
+        directions.push_back(ant->Direction);
+    }
+    return directions;
+}
+
+// A point a few pixels from the first ant, which stands on the start word with many others.
+QPoint NearFirstAnt(const TForm1& form) {
+    const TVector3 position = form.Garden.Colony.Ants.front()->Position;
+    return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
+}
+
+std::vector<uint32_t> Pixels(const TDrawing& drawing) {
+    const uint32_t* bits = drawing.Bitmap->Bits();
+    return {bits, bits + static_cast<size_t>(drawing.Width) * static_cast<size_t>(drawing.Height)};
+}
+
+// Whether the view shows the drawing's pixels exactly, pixel for pixel from its top-left corner.
+bool ShowsPixels(const QImage& shown, const TDrawing& drawing) {
+    if (shown.size() != QSize(drawing.Width, drawing.Height)) {
+        return false;
+    }
+    const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < drawing.Height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        for (int x = 0; x < drawing.Width; ++x) {
+            if ((row[x] & 0xFFFFFFu) != drawing.GetPixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TFieldViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pressesOutsideTheFieldDoNothing();
+    void pressAtTheFieldsEdgeActs();
+    void objectToolsScareThenSetTheirObject_data();
+    void objectToolsScareThenSetTheirObject();
+    void scareToolOnlyTurnsAnts();
+    void removeToolRemovesSceneryButNoAnt();
+    void everyButtonActs_data();
+    void everyButtonActs();
+    void doubleClickActsTwice();
+    void paintShowsTheLastFrameUnchanged();
+    void paintBeforeTheFirstTickShowsTheBackground();
+};
+
+void TFieldViewTest::pressesOutsideTheFieldDoNothing() {
+    const auto form = ShowFreshWindow();
+    const std::vector<TVector3> directions = Directions(*form);
+    const uint32_t seed = RandSeed();
+    for (int tool = ToolObstacle; tool <= ToolRemove; ++tool) {
+        Choose(*form, tool);
+        for (const QPoint point : {QPoint(20, 100), QPoint(100, 449)}) {
+            Press(*form, point);
+        }
+    }
+    QCOMPARE(form->Garden.Scenery.Created(), 0);
+    QVERIFY(Directions(*form) == directions);
+    QCOMPARE(RandSeed(), seed);
+}
+
+void TFieldViewTest::pressAtTheFieldsEdgeActs() {
+    const auto form = ShowFreshWindow();
+    Press(*form, QPoint(21, 100));
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, QPoint(21, 100));
+    QCOMPARE(scenery.size(), size_t{1});
+    QVERIFY(scenery[0]->Kind == TObjectKind::Obstacle);
+}
+
+void TFieldViewTest::objectToolsScareThenSetTheirObject_data() {
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Hindernis setzen") << int{ToolObstacle} << int(TObjectKind::Obstacle);
+    QTest::newRow("Futter festlegen") << int{ToolFood} << int(TObjectKind::Food);
+    QTest::newRow("Eingang bauen") << int{ToolNest} << int(TObjectKind::Nest);
+}
+
+void TFieldViewTest::objectToolsScareThenSetTheirObject() {
+    QFETCH(int, tool);
+    QFETCH(int, kind);
+    const auto form = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*form);
+    const std::vector<TVector3> directions = Directions(*form);
+    Choose(*form, tool);
+    Press(*form, point);
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, point);
+    QCOMPARE(scenery.size(), size_t{1});
+    QCOMPARE(int(scenery[0]->Kind), kind);
+    QCOMPARE(scenery[0]->Position, MakeVector(point.x(), point.y(), 0.0f));
+    QVERIFY(Directions(*form) != directions);
+    QCOMPARE(form->Garden.Colony.Ants.size(), size_t{2000});
+}
+
+void TFieldViewTest::scareToolOnlyTurnsAnts() {
+    const auto form = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*form);
+    TObjectList near;
+    form->Garden.Map->CollectNear(point.x(), point.y(), 3, near);
+    const std::vector<TVector3> before = Directions(*form);
+    Choose(*form, ToolScare);
+    Press(*form, point);
+
+    size_t turned = 0;
+    const TVector3 pressed = MakeVector(point.x(), point.y(), 0.0f);
+    const TAntArray& ants = form->Garden.Colony.Ants;
+    for (size_t i = 0; i < ants.size(); ++i) {
+        const THormiguita& ant = *ants[i];
+        const bool isNear = std::find(near.begin(), near.end(), &ant) != near.end();
+        const TVector3 away = VectorSub(ant.Position, pressed);
+        if (!isNear || VectorLength(away) == 0.0f) {
+            QVERIFY(ant.Direction == before[i]);
+            continue;
+        }
+        const double cosine = VectorDot(ant.Direction, away) / VectorLength(away);
+        QVERIFY(std::abs(cosine - 1.0) < 1e-5);
+        ++turned;
+    }
+    QVERIFY(turned > 0);
+    QCOMPARE(form->Garden.Scenery.Created(), 0);
+    QCOMPARE(ants.size(), size_t{2000});
+}
+
+void TFieldViewTest::removeToolRemovesSceneryButNoAnt() {
+    const auto form = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*form);
+    Press(*form, point);
+    Choose(*form, ToolFood);
+    Press(*form, point + QPoint(4, 3));
+    Choose(*form, ToolNest);
+    Press(*form, point - QPoint(3, 4));
+    QCOMPARE(form->Garden.Scenery.Count(), size_t{3});
+    Choose(*form, ToolRemove);
+    Press(*form, point);
+    QCOMPARE(form->Garden.Scenery.Count(), size_t{0});
+    QVERIFY(SceneryInCellUnder(*form, point).empty());
+    QCOMPARE(form->Garden.Colony.Ants.size(), size_t{2000});
+}
+
+void TFieldViewTest::everyButtonActs_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
+    QTest::newRow("middle with shift and control")
+        << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::newRow("right with alt") << Qt::RightButton << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+void TFieldViewTest::everyButtonActs() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    const auto form = ShowFreshWindow();
+    Press(*form, QPoint(300, 200), button, modifiers);
+    QCOMPARE(SceneryInCellUnder(*form, QPoint(300, 200)).size(), size_t{1});
+}
+
+// A double click reaches a widget as press, release, double click, release, the way the X11
+// platform delivers it.
+void TFieldViewTest::doubleClickActsTwice() {
+    const auto form = ShowFreshWindow();
+    const QPoint point(300, 200);
+    QTest::mousePress(form->FieldView, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(form->FieldView, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(form->FieldView, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(form->FieldView, Qt::LeftButton, {}, point);
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, point);
+    QCOMPARE(scenery.size(), size_t{2});
+    QCOMPARE(scenery[0]->Position, scenery[1]->Position);
+}
+
+void TFieldViewTest::paintShowsTheLastFrameUnchanged() {
+    const auto form = ShowFreshWindow();
+    form->Garden.Tick();
+    Press(*form, QPoint(300, 200));
+    form->Garden.Tick();
+    const std::vector<uint32_t> frame = Pixels(*form->Garden.Map->Frame);
+    const QImage first = form->FieldView->grab().toImage();
+    const QImage second = form->FieldView->grab().toImage();
+    QCOMPARE(first, second);
+    QCOMPARE(form->Garden.TickCount, uint64_t{2});
+    QVERIFY(Pixels(*form->Garden.Map->Frame) == frame);
+    QVERIFY(ShowsPixels(first, *form->Garden.Map->Frame));
+    QVERIFY(!ShowsPixels(first, *form->Garden.Map->Background));
+}
+
+void TFieldViewTest::paintBeforeTheFirstTickShowsTheBackground() {
+    const auto form = ShowFreshWindow();
+    QVERIFY(ShowsPixels(form->FieldView->grab().toImage(), *form->Garden.Map->Background));
+}
+
+WINDOW_TEST(TFieldViewTest);
+
+#include "field_view_test.moc"

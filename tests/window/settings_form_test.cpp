@@ -1,0 +1,142 @@
+#include <QTest>
+
+#include "colony/settings.h"
+#include "platform/random.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Types Text into the field the way a user does, key by key, after emptying it.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TSettingsFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anwendenAppliesTheThreeFields_data();
+    void anwendenAppliesTheThreeFields();
+};
+
+void TSettingsFormTest::anwendenAppliesTheThreeFields_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("randomness");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<int>("ants");
+    QTest::addColumn<QString>("countShown");
+    QTest::addColumn<QString>("speedShown");
+    QTest::addColumn<float>("randomnessTaken");
+    QTest::addColumn<float>("speedTaken");
+
+    QTest::newRow("unchanged") << "2000"
+                               << "0.2"
+                               << "1" << 2000 << "2000"
+                               << "1" << 0.2f << 1.0f;
+    QTest::newRow("empty count") << ""
+                                 << "0.2"
+                                 << "1" << 50 << "50"
+                                 << "1" << 0.2f << 1.0f;
+    QTest::newRow("four nines") << "9999"
+                                << "0.2"
+                                << "1" << 5000 << "5000"
+                                << "1" << 0.2f << 1.0f;
+    QTest::newRow("typing stops after four characters") << "123456"
+                                                        << "0.2"
+                                                        << "1" << 1234 << "1234"
+                                                        << "1" << 0.2f << 1.0f;
+    QTest::newRow("negative count") << "-300"
+                                    << "0.2"
+                                    << "1" << 50 << "50"
+                                    << "1" << 0.2f << 1.0f;
+    QTest::newRow("dollar hexadecimal") << "$FFF"
+                                        << "0.2"
+                                        << "1" << 4095 << "4095"
+                                        << "1" << 0.2f << 1.0f;
+    QTest::newRow("leading zeros dropped") << "0100"
+                                           << "0.2"
+                                           << "1" << 100 << "100"
+                                           << "1" << 0.2f << 1.0f;
+    QTest::newRow("twelve and a letter") << "12a"
+                                         << "0.2"
+                                         << "1" << 50 << "50"
+                                         << "1" << 0.2f << 1.0f;
+    QTest::newRow("randomness with a comma") << "2000"
+                                             << "0,5"
+                                             << "1" << 2000 << "2000"
+                                             << "1" << 0.0f << 1.0f;
+    QTest::newRow("one comma five") << "2000"
+                                    << "1,5"
+                                    << "1" << 2000 << "2000"
+                                    << "1" << 1.0f << 1.0f;
+    QTest::newRow("trailing space runs the digits together") << "2000"
+                                                             << "0.2 "
+                                                             << "1" << 2000 << "2000"
+                                                             << "1" << 2.0f << 1.0f;
+    QTest::newRow("negative randomness taken as it is") << "2000"
+                                                        << "-0.75"
+                                                        << "1" << 2000 << "2000"
+                                                        << "1" << -0.75f << 1.0f;
+    QTest::newRow("randomness too large, speed still applied") << "2000"
+                                                               << "1e40"
+                                                               << "5" << 2000 << "2000"
+                                                               << "5" << 0.2f << 5.0f;
+    QTest::newRow("speed zero") << "2000"
+                                << "0.2"
+                                << "0" << 2000 << "2000"
+                                << "0" << 0.2f << 1.0f;
+    QTest::newRow("speed minus five") << "2000"
+                                      << "0.2"
+                                      << "-5" << 2000 << "2000"
+                                      << "-5" << 0.2f << 1.0f;
+    QTest::newRow("speed 99") << "2000"
+                              << "0.2"
+                              << "99" << 2000 << "2000"
+                              << "99" << 0.2f << 10.0f;
+    QTest::newRow("speed point five") << "2000"
+                                      << "0.2"
+                                      << ".5" << 2000 << "2000"
+                                      << ".5" << 0.2f << 0.5f;
+    QTest::newRow("typing stops after two characters") << "2000"
+                                                       << "0.2"
+                                                       << "123" << 2000 << "2000"
+                                                       << "12" << 0.2f << 10.0f;
+}
+
+void TSettingsFormTest::anwendenAppliesTheThreeFields() {
+    QFETCH(QString, count);
+    QFETCH(QString, randomness);
+    QFETCH(QString, speed);
+    QFETCH(int, ants);
+    QFETCH(QString, countShown);
+    QFETCH(QString, speedShown);
+    QFETCH(float, randomnessTaken);
+    QFETCH(float, speedTaken);
+
+    const auto form = ShowFreshWindow();
+    TypeInto(form->Edit1, count);
+    TypeInto(form->Edit3, randomness);
+    TypeInto(form->Edit4, speed);
+    const uint32_t seed = RandSeed();
+    const THormiguita* firstAnt = form->Garden.Colony.Ants.front().get();
+    QTest::mouseClick(form->D1, Qt::LeftButton);
+
+    QCOMPARE(form->Edit1->text(), countShown);
+    QCOMPARE(form->Edit3->text(), randomness);
+    QCOMPARE(form->Edit4->text(), speedShown);
+    QCOMPARE(form->Garden.Colony.Ants.size(), size_t(ants));
+    QVERIFY2(Settings.Randomness == randomnessTaken,
+             qPrintable(QString::number(Settings.Randomness)));
+    QVERIFY2(Settings.Speed == speedTaken, qPrintable(QString::number(Settings.Speed)));
+    QCOMPARE(form->Garden.Colony.Ants.front().get(), firstAnt);
+    if (ants == 2000) {
+        QCOMPARE(RandSeed(), seed);
+    }
+}
+
+WINDOW_TEST(TSettingsFormTest);
+
+#include "settings_form_test.moc"

@@ -1,0 +1,39 @@
+#include "window_fixture.h"
+
+#include <QTest>
+#include <vector>
+
+#include "colony/settings.h"
+#include "platform/random.h"
+
+namespace {
+
+std::vector<TWindowTestFactory>& Factories() {
+    static std::vector<TWindowTestFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+bool RegisterWindowTest(TWindowTestFactory factory) {
+    Factories().push_back(std::move(factory));
+    return true;
+}
+
+int RunWindowTests(int argc, char* argv[]) {
+    int status = 0;
+    for (const TWindowTestFactory& factory : Factories()) {
+        const std::unique_ptr<QObject> test = factory();
+        status |= QTest::qExec(test.get(), argc, argv);
+    }
+    return status;
+}
+
+std::unique_ptr<TForm1> ShowFreshWindow() {
+    SetRandSeed(0);
+    SetSettingsDefaults();
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->AE1->stop();
+    return form;
+}

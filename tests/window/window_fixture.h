@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "app/window/form1.h"
+
+/// Makes one QTest object; each test file registers its own.
+using TWindowTestFactory = std::function<std::unique_ptr<QObject>()>;
+
+/// Adds a QTest object to the run; returns true so that a file can register at start-up.
+bool RegisterWindowTest(TWindowTestFactory factory);
+/// Runs every registered QTest object; the exit status of the run.
+int RunWindowTests(int argc, char* argv[]);
+
+#define WINDOW_TEST(Class)                                                                         \
+    static const bool Class##Registered =                                                          \
+        RegisterWindowTest([] { return std::make_unique<Class>(); })
+
+/// A new window shown on the offscreen platform, after the program's start-up state has been
+/// put back (random seed 0, default settings). Its idle loop is stopped so that a test ticks
+/// by hand.
+std::unique_ptr<TForm1> ShowFreshWindow();
