@@ -1,15 +1,18 @@
 #include "world/Map.h"
 
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/pictures.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "support/surfaces.h"
@@ -80,6 +83,12 @@ TEST_F(MapTest, LoadBackgroundMakesBothSurfacesAndTheCellSize) {
     EXPECT_EQ(map.Cols, 51);
     EXPECT_EQ(map.Rows, 38);
     EXPECT_EQ(map.Grid.size(), 51u * 38u);
+}
+
+TEST_F(MapTest, TheBackgroundIsTheStoredPicture) {
+    TBitmap picture = DecodeJpeg(FindResource("JPEG", "t17"));
+    const TDrawing stored(nullptr, &picture);
+    EXPECT_EQ(FirstDifference(*map.Background, stored), "");
 }
 
 TEST(TMap, CreateHasNoSurfacesAndNoCellSize) {
