@@ -6,8 +6,7 @@
 
 #include "app/garden.h"
 
-TFieldView::TFieldView(TGarden& garden, QWidget* parent)
-    : QWidget(parent), garden_(garden) {
+TFieldView::TFieldView(TGarden& garden, QWidget* parent) : QWidget(parent), garden_(garden) {
     // Every paint covers the whole view with the frame, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -29,13 +28,17 @@ void TFieldView::paintEvent(QPaintEvent*) {
     dc_.Begin(nullptr);
 }
 
-void TFieldView::mousePressEvent(QMouseEvent* event) { Press(*event); }
+void TFieldView::mousePressEvent(QMouseEvent* event) {
+    Press(*event);
+}
 
 // Qt delivers the second press of a double click as this event alone.
-void TFieldView::mouseDoubleClickEvent(QMouseEvent* event) { Press(*event); }
+void TFieldView::mouseDoubleClickEvent(QMouseEvent* event) {
+    Press(*event);
+}
 
 void TFieldView::Press(const QMouseEvent& event) {
     const QPointF point = event.position();
-    emit Pressed(QPoint(static_cast<int>(std::floor(point.x())),
-                        static_cast<int>(std::floor(point.y()))));
+    emit Pressed(
+        QPoint(static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))));
 }

@@ -8,10 +8,11 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
-// The layout's client area before the first showing sizes the window to the field.
+// The client area of the layout, until the first showing sizes the window to the field.
 constexpr int LayoutWidth = 814;
 constexpr int LayoutHeight = 482;
 constexpr int PanelWidth = 208;
@@ -45,6 +46,8 @@ TForm1::TForm1(std::optional<std::vector<uint8_t>> background)
                            Qt::MSWindowsFixedSizeDialogHint),
       background_(std::move(background)) {
     setWindowTitle(QStringLiteral("Wuselgarten"));
+    // Every control takes the window's font. Where Verdana is missing, fontconfig substitutes
+    // it (DejaVu Sans on Debian), and every text still fits its control.
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(12);
     setFont(font);
@@ -97,7 +100,8 @@ TForm1::TForm1(std::optional<std::vector<uint8_t>> background)
     addAction(exit1);
     connect(exit1, &QAction::triggered, this, &TForm1::D1C);
 
-    // Qt runs a zero-interval timer whenever no other event is waiting: the idle loop.
+    // The idle loop: Qt fires a zero-interval timer each time it has handled the events that
+    // were waiting, so ticks follow each other at once while the window stays responsive.
     AE1 = new QTimer(this);
     AE1->setInterval(0);
     connect(AE1, &QTimer::timeout, this, &TForm1::AE1Idle);
@@ -160,7 +164,9 @@ void TForm1::AE1Idle() {
 #endif
 }
 
-void TForm1::FormMouseDown(QPoint point) { Garden.MouseDown(point.x(), point.y(), RG1->ItemIndex()); }
+void TForm1::FormMouseDown(QPoint point) {
+    Garden.MouseDown(point.x(), point.y(), RG1->ItemIndex());
+}
 
 void TForm1::B1C() {
     std::string edit1 = Edit1->text().toStdString();
@@ -168,4 +174,6 @@ void TForm1::B1C() {
     Edit1->setText(QString::fromStdString(edit1));
 }
 
-void TForm1::D1C() { close(); }
+void TForm1::D1C() {
+    close();
+}

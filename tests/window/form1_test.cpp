@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "colony/settings.h"
+#include "platform/random.h"
 #include "window_fixture.h"
 
 namespace {
@@ -49,17 +51,17 @@ QSize LineEditTextRoom(const QLineEdit& edit) {
             contents.height() - margins.top() - margins.bottom()};
 }
 
-// Whether a label's text, drawn as the label draws it but without clipping, puts ink only
-// inside the label.
-bool LabelInkFits(const QLabel& label) {
+// Whether Text, drawn into TextRect with Flags but without clipping, puts ink inside TextRect
+// only (and puts some ink there).
+bool InkStaysInside(const QFont& font, const QString& text, const QRect& textRect, int flags) {
     constexpr int Margin = 20;
-    QImage image(label.size() + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32);
+    QImage image(textRect.size() + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32);
     image.fill(Qt::white);
-    const QRect box(QPoint(Margin, Margin), label.size());
+    const QRect box(QPoint(Margin, Margin), textRect.size());
     QPainter painter(&image);
-    painter.setFont(label.font());
+    painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(box, static_cast<int>(label.alignment()) | Qt::TextDontClip, label.text());
+    painter.drawText(box, flags | Qt::TextDontClip, text);
     painter.end();
     int inkInside = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -76,6 +78,12 @@ bool LabelInkFits(const QLabel& label) {
     return inkInside > 0;
 }
 
+bool LabelTextFits(const QLabel& label) {
+    return InkStaysInside(label.font(), label.text(), label.rect(),
+                          static_cast<int>(label.alignment()));
+}
+
+// The title must fit the room the style gives it inside the box, drawn as the style draws it.
 bool GroupBoxTitleFits(const QGroupBox& box) {
     QStyleOptionGroupBox option;
     option.initFrom(&box);
@@ -83,14 +91,11 @@ bool GroupBoxTitleFits(const QGroupBox& box) {
     option.text = box.title();
     option.textAlignment = box.alignment();
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label =
+    const QRect title =
         box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-    // Some styles draw the title in bold; the label rectangle must hold it either way.
-    QFont bold = box.font();
-    bold.setBold(true);
-    const_cast<QGroupBox&>(box).grab().save(QStringLiteral("/tmp/wwin/gb_%1.png").arg(box.title().size()));
-    return box.rect().contains(label) &&
-           QFontMetrics(bold).horizontalAdvance(box.title()) <= label.width();
+    return box.rect().contains(title) &&
+           InkStaysInside(box.font(), box.title(), title,
+                          Qt::TextShowMnemonic | Qt::AlignLeft | static_cast<int>(box.alignment()));
 }
 
 } // namespace
@@ -102,6 +107,8 @@ private slots:
     void placesEveryControlAsTheLayoutGivesIt();
     void showsTheTextsAndLimitsOfTheLayout();
     void sizesTheClientAreaToFieldAndPanel();
+    void sizesTheClientAreaToOtherPictures_data();
+    void sizesTheClientAreaToOtherPictures();
     void isFixedCentredAndWithoutMinimiseOrMaximise();
     void givesEveryControlVerdanaAtTwelvePixels();
     void cutsOffNoText();
@@ -190,6 +197,35 @@ void TForm1Test::sizesTheClientAreaToFieldAndPanel() {
     QCOMPARE(form->devicePixelRatio(), 1.0);
 }
 
+void TForm1Test::sizesTheClientAreaToOtherPictures_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("lower than the panel") << QSize(400, 300) << QSize(608, 459);
+    QTest::newRow("as low as the panel") << QSize(500, 459) << QSize(708, 459);
+    QTest::newRow("higher than the layout") << QSize(640, 600) << QSize(848, 600);
+}
+
+// The field keeps the top-left corner; the panel stands to its right at the full client height,
+// which a low picture leaves at the layout's height less its title bar.
+void TForm1Test::sizesTheClientAreaToOtherPictures() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, client);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(QColor(200, 180, 150));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(image.save(&buffer, "JPEG"));
+    SetRandSeed(0);
+    SetSettingsDefaults();
+    TForm1 form(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
+    form.show();
+    form.AE1->stop();
+    QVERIFY2(form.StartupError().empty(), form.StartupError().c_str());
+    QCOMPARE(form.size(), client);
+    QCOMPARE(form.FieldView->geometry(), QRect(QPoint(0, 0), picture));
+    QCOMPARE(form.P1->geometry(), QRect(picture.width(), 0, 208, client.height()));
+}
+
 void TForm1Test::isFixedCentredAndWithoutMinimiseOrMaximise() {
     const auto form = ShowFreshWindow();
     QCOMPARE(form->minimumSize(), form->maximumSize());
@@ -217,7 +253,7 @@ void TForm1Test::givesEveryControlVerdanaAtTwelvePixels() {
 void TForm1Test::cutsOffNoText() {
     const auto form = ShowFreshWindow();
     for (const QLabel* label : {form->L1, form->L3, form->L4, form->L2}) {
-        QVERIFY2(LabelInkFits(*label), qPrintable(label->text()));
+        QVERIFY2(LabelTextFits(*label), qPrintable(label->text()));
     }
     for (int i = 0; i < form->RG1->Count(); ++i) {
         const QRadioButton* item = form->RG1->Item(i);
