@@ -1,0 +1,75 @@
+// Fuzzes the headless runner's scenario parser on arbitrary bytes: it must not crash, a bad
+// scenario must come out as its normal TScenarioError with a one-line "line N: message" that
+// names a line of the text, and a good one as commands whose fields are in range.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/headless/scenario.h"
+
+namespace {
+
+void Require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "scenario_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+/// The lines the parser counts: every piece ended by a newline, and a last one without.
+int64_t LineCount(std::string_view text) {
+    const auto newlines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n'));
+    return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
+    int64_t previous = 0;
+    for (const TCommand& command : commands) {
+        Require(command.Line > previous && command.Line <= lines, "line numbers out of order");
+        previous = command.Line;
+        switch (command.Kind) {
+        case TCommandKind::Tick:
+            Require(command.Ticks >= 0 && command.Ticks <= MaxTickCount, "tick count out of range");
+            break;
+        case TCommandKind::Press:
+            Require(command.Tool >= 0 && command.Tool <= 4, "tool out of range");
+            break;
+        case TCommandKind::Apply:
+            break;
+        case TCommandKind::Dump:
+        case TCommandKind::Snapshot:
+        case TCommandKind::Mask:
+            Require(!command.Path.empty() && command.Path.find('\0') == std::string::npos,
+                    "an empty path or one with a NUL byte");
+            break;
+        }
+    }
+}
+
+void CheckError(const TScenarioError& error, int64_t lines) {
+    const std::string message = error.what();
+    const std::string prefix = "line " + std::to_string(error.Line) + ": ";
+    Require(error.Line >= 1 && error.Line <= lines, "the error names no line of the text");
+    Require(message.rfind(prefix, 0) == 0, "the message does not start with \"line N: \"");
+    Require(message.size() > prefix.size(), "the message says nothing after the line");
+    Require(message.find('\n') == std::string::npos, "the message has more than one line");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const int64_t lines = LineCount(text);
+    // Anything but a TScenarioError escapes and is a finding.
+    try {
+        CheckCommands(ParseScenario(text), lines);
+    } catch (const TScenarioError& error) {
+        CheckError(error, lines);
+    }
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include "app/garden.h"
+#include "colony/settings.h"
+#include "platform/font.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace {
+
+/// A mid-grey JPEG of the given size, encoded with libjpeg.
+std::vector<uint8_t> EncodeGreyJpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> jpeg(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return jpeg;
+}
+
+/// The stored background picture, cut to its first Length bytes.
+std::vector<uint8_t> StoredPictureCut(size_t length) {
+    const std::span<const uint8_t> stored = FindResource("JPEG", "t17");
+    return {stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(length)};
+}
+
+size_t StoredPictureSize() {
+    return FindResource("JPEG", "t17").size();
+}
+
+/// What the first show with this picture throws as std::runtime_error, or "" when it starts.
+/// The garden is destroyed afterwards whatever happened.
+std::string StartUpError(std::span<const uint8_t> jpeg) {
+    TGarden garden;
+    try {
+        garden.FormShow(jpeg);
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(garden.Colony.Ants.empty());
+        EXPECT_EQ(garden.StartMask, nullptr);
+        return error.what();
+    }
+    return "";
+}
+
+/// Points the raster font "system" at another family for its lifetime, then back at Terminus.
+class TRasterFamilyGuard {
+public:
+    explicit TRasterFamilyGuard(std::string family) { SetRasterFontFamily(std::move(family)); }
+    ~TRasterFamilyGuard() { SetRasterFontFamily("Terminus"); }
+    TRasterFamilyGuard(const TRasterFamilyGuard&) = delete;
+    TRasterFamilyGuard& operator=(const TRasterFamilyGuard&) = delete;
+};
+
+class StartupFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults();
+        SetRandSeed(0);
+    }
+};
+
+struct TPictureCase {
+    std::string Name;
+    std::function<std::vector<uint8_t>()> Make;
+    std::string Expected; ///< a part of the message
+};
+
+TEST_F(StartupFaultsTest, ABrokenPictureThrowsAClearMessage) {
+    const std::vector<TPictureCase> cases = {
+        {"no bytes", [] { return std::vector<uint8_t>{}; }, "background picture: Empty input file"},
+        {"only the start marker",
+         [] {
+             return std::vector<uint8_t>{0xFF, 0xD8};
+         },
+         "background picture: Premature end of JPEG file"},
+        {"not a JPEG",
+         [] { return std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}; },
+         "background picture: Not a JPEG file"},
+        {"random bytes",
+         [] {
+             std::mt19937 generator(7);
+             std::vector<uint8_t> bytes(4096);
+             for (uint8_t& byte : bytes) {
+                 byte = static_cast<uint8_t>(generator());
+             }
+             return bytes;
+         },
+         "background picture: Not a JPEG file"},
+        {"cut inside the header", [] { return StoredPictureCut(100); },
+         "background picture: Premature end of JPEG file"},
+        {"cut in the middle", [] { return StoredPictureCut(StoredPictureSize() / 2); },
+         "background picture: Premature end of JPEG file"},
+        {"end marker missing", [] { return StoredPictureCut(StoredPictureSize() - 2); },
+         "background picture: Premature end of JPEG file"},
+    };
+    for (const TPictureCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string message = StartUpError(test.Make());
+        EXPECT_NE(message.find(test.Expected), std::string::npos)
+            << "message: \"" << message << "\"";
+    }
+}
+
+TEST_F(StartupFaultsTest, APictureTooSmallForTheStartWordThrowsInsteadOfSearching) {
+    const std::vector<std::pair<int, int>> sizes = {{40, 479}, {45, 479}, {640, 40},
+                                                    {640, 55}, {1, 1},    {24, 30}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::string message = StartUpError(EncodeGreyJpeg(width, height));
+        EXPECT_NE(message.find("start mask: "), std::string::npos)
+            << "message: \"" << message << "\"";
+        EXPECT_NE(message.find("too small"), std::string::npos) << "message: \"" << message << "\"";
+    }
+}
+
+TEST_F(StartupFaultsTest, AMissingFontNamesItsPackage) {
+    {
+        const TRasterFamilyGuard guard("NoSuchFamily");
+        TGarden garden;
+        try {
+            garden.FormShow();
+            ADD_FAILURE() << "the first show started without its font";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("font \"system\""), std::string::npos) << message;
+            EXPECT_NE(message.find("NoSuchFamily"), std::string::npos) << message;
+            EXPECT_NE(message.find("fonts-terminus-otb"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(garden.Colony.Ants.empty());
+    }
+    TGarden garden;
+    EXPECT_NO_THROW(garden.FormShow());
+    EXPECT_EQ(garden.Colony.Ants.size(), 2000u);
+}
+
+} // namespace
