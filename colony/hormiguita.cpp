@@ -4,7 +4,6 @@
 
 #include "colony/settings.h"
 #include "platform/random.h"
-#include "platform/rounding.h"
 
 namespace {
 
@@ -110,31 +109,6 @@ void THormiguita::Wander() {
 }
 
 void THormiguita::Draw(TDrawing& drawing) const {
-    const double x = Position.X;
-    const double y = Position.Y;
-    const double dx = Direction.X;
-    const double dy = Direction.Y;
-    const int32_t rearX = RoundHalfEven(x);
-    const int32_t rearY = RoundHalfEven(y);
-    const int32_t middleX = RoundHalfEven(x + dx);
-    const int32_t middleY = RoundHalfEven(y + dy);
-    const int32_t headX = RoundHalfEven(2.0 * dx + x);
-    const int32_t headY = RoundHalfEven(2.0 * dy + y);
-    const int32_t crumbX = RoundHalfEven(4.0 * dx + x);
-    const int32_t crumbY = RoundHalfEven(4.0 * dy + y);
-    const bool carrying = Mode == ModeHomeward && State != StateLoading;
-    const TPixel shadow = 0x808080;
-
-    drawing.SetPixel(rearX + 1, rearY, shadow);
-    drawing.SetPixel(middleX + 1, middleY, shadow);
-    drawing.SetPixel(headX + 1, headY, shadow);
-    if (carrying) {
-        drawing.FillRect(crumbX + 1, crumbY + 1, crumbX + 2, crumbY + 2, shadow);
-    }
-    drawing.SetPixel(rearX, rearY, 0x000000);
-    drawing.SetPixel(middleX, middleY, 0x606060);
-    drawing.SetPixel(headX, headY, 0x606060);
-    if (carrying) {
-        drawing.FillRect(crumbX, crumbY, crumbX + 1, crumbY + 1, 0xFFFFFF);
-    }
+    ForEachPixel(
+        [&drawing](int32_t x, int32_t y, TPixel colour) { drawing.SetPixel(x, y, colour); });
 }

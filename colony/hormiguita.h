@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/pxDrawing.h"
 #include "geometry/tmVectMat.h"
+#include "platform/rounding.h"
 #include "world/Map.h"
 #include "world/scenery.h"
 #include "world/scenery_store.h"
@@ -32,6 +34,8 @@ public:
     TVector3 OldestTrailPoint() const { return Trail[TrailHead]; }
     /// Three pixels along the heading with a shadow, and a crumb when carrying.
     void Draw(TDrawing& drawing) const override;
+    /// Calls Paint(x, y, colour) for every pixel that Draw writes, in the order it writes them.
+    template <class TPaint> void ForEachPixel(TPaint&& paint) const;
 
     /// The two movement stages and the perception of a walking step; called by Step.
     void Move();
@@ -43,22 +47,63 @@ public:
     void VisitFood(TComida& food);
     void VisitNest(const TCueva& nest);
 
+    // Drawing and meeting read these on every tick: they come first, in the object's first
+    // cache line beside the kind.
+    TVector3 Position;
+    TVector3 Direction;
+    int32_t State = StateResting;
+    int32_t Mode = ModeOutward;
     const TAntId Id;
     TMap& Map;
     TSceneryStore& Scenery;
-    TVector3 Position;
     std::vector<TVector3> Trail; ///< a ring of fixed length; Trail[TrailHead] is the oldest
     size_t TrailHead = 0;
-    TVector3 Direction;
-    int32_t State = StateResting;
     int32_t RestTicks = 0;
     int32_t LoadTicks = 0;
     TAntId LastPartner = NoAnt;
     TAntId Partner = NoAnt;
-    int32_t Mode = ModeOutward;
     int64_t Counter = 1000000;     ///< 64-bit: grows by one per tick and must never overflow
     int64_t BestCounter = 1000000; ///< 64-bit for the same reason
 
 private:
     void SampleTrail();
 };
+
+template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
+    // R() rounds the unrounded double sums half to even.
+    const double x = Position.X;
+    const double y = Position.Y;
+    const double dx = Direction.X;
+    const double dy = Direction.Y;
+    const int32_t rearX = RoundHalfEven(x);
+    const int32_t rearY = RoundHalfEven(y);
+    const int32_t middleX = RoundHalfEven(x + dx);
+    const int32_t middleY = RoundHalfEven(y + dy);
+    const int32_t headX = RoundHalfEven(2.0 * dx + x);
+    const int32_t headY = RoundHalfEven(2.0 * dy + y);
+    const bool carrying = Mode == ModeHomeward && State != StateLoading;
+    const TPixel shadow = 0x808080;
+    const TPixel crumb = 0xFFFFFF;
+    // The crumb and its shadow are 2 x 2 squares, painted row by row.
+    auto square = [&paint](int32_t left, int32_t top, TPixel colour) {
+        paint(left, top, colour);
+        paint(left + 1, top, colour);
+        paint(left, top + 1, colour);
+        paint(left + 1, top + 1, colour);
+    };
+    const int32_t crumbX = carrying ? RoundHalfEven(4.0 * dx + x) : 0;
+    const int32_t crumbY = carrying ? RoundHalfEven(4.0 * dy + y) : 0;
+
+    paint(rearX + 1, rearY, shadow);
+    paint(middleX + 1, middleY, shadow);
+    paint(headX + 1, headY, shadow);
+    if (carrying) {
+        square(crumbX + 1, crumbY + 1, shadow);
+    }
+    paint(rearX, rearY, TPixel{0x000000});
+    paint(middleX, middleY, TPixel{0x606060});
+    paint(headX, headY, TPixel{0x606060});
+    if (carrying) {
+        square(crumbX, crumbY, crumb);
+    }
+}

@@ -1,4 +1,8 @@
 #include "colony/hormiguita.h"
+
+#include <cmath>
+
+#include "colony/perception_stats.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 
@@ -8,12 +12,46 @@ namespace {
 /// grown to the largest neighbourhood seen.
 TObjectList Neighbours;
 
+// Every reaction starts with v := target - own position and d := float(sqrt(double sum of the
+// squares of v)), and does nothing unless d is below a limit. Most neighbours are far away, so
+// the sum of squares is tested first and the square root is taken only near the limit.
+
+/// The double sum that VectorLength takes the square root of, in the same order.
+double SquaredLength(const TVector3& v) {
+    return static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y +
+           static_cast<double>(v.Z) * v.Z;
+}
+
+/// VectorLength from its sum of squares: the square root in double, rounded to 32 bits.
+float LengthOf(double squares) {
+    return static_cast<float>(std::sqrt(squares));
+}
+
+/// Whether d := LengthOf(Squares) is surely not below Limit, so that a test d < Limit fails.
+///
+/// Why it never says "surely" wrongly: let L = Limit with 2^-100 <= L (smaller, negative or NaN
+/// limits are never decided here). The product q = L * L * (1 + 2^-10) is formed with two double
+/// roundings of relative error at most 2^-53 each, so q > L^2 * (1 + 2^-11). If Squares >= q,
+/// the exact root is above L * (1 + 2^-13); the double root loses at most another 2^-53 and the
+/// rounding to a 32-bit float at most 2^-24 (L >= 2^-100 keeps d far above the subnormal
+/// floats), so d > L * (1 + 2^-14) > L. An infinite L gives q = inf, and Squares >= q only for
+/// Squares = inf, where d = inf and d < L fails too. Everything undecided takes the exact test.
+bool SurelyNotBelow(double squares, double limit) {
+    constexpr double smallest = 0x1p-100;
+    constexpr double margin = 1.0 + 0x1p-10;
+    return limit >= smallest && squares >= limit * limit * margin;
+}
+
 } // namespace
+
+TPerceptionStats PerceptionStats;
 
 void THormiguita::Perceive() {
     Neighbours.clear();
     Map.CollectAround(*this, Settings.SearchRadius, Neighbours);
     const size_t count = Neighbours.size();
+    ++PerceptionStats.Calls;
+    PerceptionStats.Entries += count;
     for (size_t i = 0; i < count; ++i) {
         TMapObject* entry = Neighbours[i];
         switch (entry->Kind) {
@@ -34,9 +72,18 @@ void THormiguita::Perceive() {
 }
 
 void THormiguita::MeetAnt(const THormiguita& other) {
+    // The tests that end the meeting read only fields and change nothing, so the cheap ones may
+    // run first: the mode, then the distance prefilter; the exact tests follow in full.
+    if (other.Mode == Mode) {
+        return;
+    }
     const TVector3 c = VectorSub(other.Position, Position);
-    const float d = VectorLength(c);
-    if (d >= Settings.MeetRange || d == 0.0f || other.Mode == Mode || other.Id == LastPartner ||
+    const double squares = SquaredLength(c);
+    if (SurelyNotBelow(squares, Settings.MeetRange)) {
+        return;
+    }
+    const float d = LengthOf(squares);
+    if (d >= Settings.MeetRange || d == 0.0f || other.Id == LastPartner ||
         (other.Partner != NoAnt && other.Partner != Id)) {
         return;
     }
@@ -58,7 +105,11 @@ void THormiguita::MeetAnt(const THormiguita& other) {
 
 void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     const TVector3 v = VectorSub(obstacle.Position, Position);
-    const float d = VectorLength(v);
+    const double squares = SquaredLength(v);
+    if (SurelyNotBelow(squares, static_cast<double>(obstacle.Radius) + 3.0)) {
+        return;
+    }
+    const float d = LengthOf(squares);
     if (!(d < static_cast<double>(obstacle.Radius) + 3.0) || d == 0.0f ||
         !(VectorCosAngle(Direction, v) > 0.0f)) {
         return;
@@ -73,7 +124,14 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
 
 void THormiguita::VisitFood(TComida& food) {
     const TVector3 v = VectorSub(food.Position, Position);
-    const float d = VectorLength(v);
+    const double squares = SquaredLength(v);
+    // A homeward ant reacts only when d < Radius, an outward one only when d < 1.2 * Radius.
+    const double reach = Mode == ModeHomeward ? static_cast<double>(food.Radius)
+                                              : 1.2 * static_cast<double>(food.Radius);
+    if (SurelyNotBelow(squares, reach)) {
+        return;
+    }
+    const float d = LengthOf(squares);
     if (Mode == ModeHomeward) {
         if (d < food.Radius) {
             Counter = 0;
@@ -110,7 +168,14 @@ void THormiguita::VisitFood(TComida& food) {
 
 void THormiguita::VisitNest(const TCueva& nest) {
     TVector3 v = VectorSub(nest.Position, Position);
-    const float d = VectorLength(v);
+    const double squares = SquaredLength(v);
+    // An outward ant reacts only when d < Radius, a homeward one only when d < 2.0 * Radius.
+    const double reach = Mode == ModeOutward ? static_cast<double>(nest.Radius)
+                                             : 2.0 * static_cast<double>(nest.Radius);
+    if (SurelyNotBelow(squares, reach)) {
+        return;
+    }
+    const float d = LengthOf(squares);
     if (Mode == ModeOutward) {
         if (d < nest.Radius) {
             Counter = 0;

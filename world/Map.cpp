@@ -1,5 +1,6 @@
 #include "world/Map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/pictures.h"
@@ -20,7 +21,15 @@ void TGridList::Remove(const TMapObject& obj) {
 }
 
 TMap::TMap(int32_t cols, int32_t rows)
-    : Grid(static_cast<size_t>(cols) * static_cast<size_t>(rows)), Cols(cols), Rows(rows) {}
+    : Grid(static_cast<size_t>(cols) * static_cast<size_t>(rows)), Cols(cols), Rows(rows) {
+    // Room for more objects than a cell holds in a spread-out colony, so that moving ants
+    // from cell to cell allocates nothing in the steady state; made cell after cell, the lists
+    // also lie one after another in memory, in the order Render walks them.
+    constexpr size_t cellCapacity = 16;
+    for (TGridList& cell : Grid) {
+        cell.List.reserve(cellCapacity);
+    }
+}
 
 void TMap::LoadBackground() {
     LoadBackground(FindResource("JPEG", "t17"));
@@ -72,16 +81,17 @@ void TMap::Remove(const TMapObject& obj) {
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {
-    for (int64_t i = static_cast<int64_t>(cy) - radius; i <= static_cast<int64_t>(cy) + radius;
-         ++i) {
-        if (!(0 < i && i < Rows)) {
-            continue;
-        }
-        for (int64_t j = static_cast<int64_t>(cx) - radius; j <= static_cast<int64_t>(cx) + radius;
-             ++j) {
-            if (!(0 < j && j < Cols)) {
-                continue;
-            }
+    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
+    // grid (row 0 and column 0 are never scanned); empty for a negative radius.
+    const int64_t top = std::max<int64_t>(int64_t{cy} - radius, 1);
+    const int64_t bottom = std::min<int64_t>(int64_t{cy} + radius, int64_t{Rows} - 1);
+    const int64_t left = std::max<int64_t>(int64_t{cx} - radius, 1);
+    const int64_t right = std::min<int64_t>(int64_t{cx} + radius, int64_t{Cols} - 1);
+    if (top > bottom || left > right) {
+        return;
+    }
+    for (int64_t i = top; i <= bottom; ++i) {
+        for (int64_t j = left; j <= right; ++j) {
             const TObjectList& cell = Cell(static_cast<int32_t>(i), static_cast<int32_t>(j)).List;
             list.insert(list.end(), cell.begin(), cell.end());
         }
@@ -105,8 +115,24 @@ bool TMap::InField(float x, float y) const {
 
 void TMap::Render() {
     Frame->CopyFrom(0, 0, *Background);
-    for (const TGridList& cell : Grid) {
-        for (const TMapObject* obj : cell.List) {
+    // The copy pushes the cells' lists and the objects out of the nearer caches. Fetching the
+    // list of a cell further on and the objects of a nearer one while this cell draws keeps
+    // the drawing from waiting on memory; it changes nothing but the timing.
+    constexpr size_t listsAhead = 16;
+    constexpr size_t objectsAhead = 8;
+    const size_t cells = Grid.size();
+    for (size_t i = 0; i < cells; ++i) {
+        if (i + listsAhead < cells) {
+            __builtin_prefetch(Grid[i + listsAhead].List.data());
+        }
+        if (i + objectsAhead < cells) {
+            for (const TMapObject* obj : Grid[i + objectsAhead].List) {
+                // An object's first two cache lines hold what Draw reads.
+                __builtin_prefetch(obj);
+                __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64);
+            }
+        }
+        for (const TMapObject* obj : Grid[i].List) {
             obj->Draw(*Frame);
         }
     }

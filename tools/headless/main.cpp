@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/headless/counting_new.h"
+#include "tools/headless/run_stats.h"
 #include "tools/headless/runner.h"
 #include "tools/headless/scenario.h"
 
@@ -16,7 +18,8 @@ constexpr int ExitBadInput = 2;
 
 struct TOptions {
     std::string ScenarioPath;
-    std::string Error; ///< a usage error, or empty
+    bool Stats = false; ///< --stats: print the figures of the last tick command after the run
+    std::string Error;  ///< a usage error, or empty
 };
 
 /// Options start with "--" and come before the scenario; "--" ends them.
@@ -30,6 +33,8 @@ TOptions ReadArguments(int argc, char** argv) {
             paths.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
+        } else if (argument == "--stats") {
+            options.Stats = true;
         } else {
             options.Error = "unknown option '" + std::string(argument) + "'";
             return options;
@@ -52,10 +57,12 @@ void PrintError(const std::exception& error) {
 int main(int argc, char** argv) {
     const TOptions options = ReadArguments(argc, argv);
     if (!options.Error.empty()) {
-        std::fprintf(stderr,
-                     "wuselgarten-headless: %s\n"
-                     "usage: wuselgarten-headless SCENARIO   (- reads it from standard input)\n",
-                     options.Error.c_str());
+        std::fprintf(
+            stderr,
+            "wuselgarten-headless: %s\n"
+            "usage: wuselgarten-headless [--stats] SCENARIO   (- reads it from standard input)\n"
+            "  --stats  after the run, print the figures of the last tick command\n",
+            options.Error.c_str());
         return ExitBadInput;
     }
     std::vector<TCommand> commands;
@@ -69,7 +76,14 @@ int main(int argc, char** argv) {
         return ExitFailure;
     }
     try {
-        RunScenario(commands);
+        if (options.Stats) {
+            THeadlessGarden headless;
+            const TRunStats stats =
+                RunCommandsMeasured(headless.Garden(), commands, &CountedAllocations);
+            std::fputs(FormatRunStats(stats).c_str(), stdout);
+        } else {
+            RunScenario(commands);
+        }
     } catch (const std::exception& error) {
         PrintError(error);
         return ExitFailure;

@@ -1,0 +1,45 @@
+// Composing one frame of 2000 ants (the background copy and every object's drawing), and the
+// copy limit of the same frame.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_garden.h"
+#include "tools/headless/render_limit.h"
+
+namespace {
+
+void BM_Render(benchmark::State& state) {
+    const auto headless = StartGarden(2000, state.range(0));
+    TMap& map = *headless->Garden().Map;
+    for (auto _ : state) {
+        map.Render();
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_Render)->ArgName("at_tick")->Arg(1)->Arg(3000)->Iterations(2000)->Unit(
+    benchmark::kMicrosecond);
+
+// The copy limit of the same frame: the background copy and the ants' pixel writes alone.
+void BM_RenderCopyLimit(benchmark::State& state) {
+    const auto headless = StartGarden(2000, state.range(0));
+    TMap& map = *headless->Garden().Map;
+    const std::vector<TPixelWrite> writes = AntPixelWrites(map);
+    for (auto _ : state) {
+        ComposeCopyLimit(map, writes);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_RenderCopyLimit)
+    ->ArgName("at_tick")
+    ->Arg(1)
+    ->Arg(3000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

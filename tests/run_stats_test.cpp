@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+#include "tools/headless/run_stats.h"
+#include "tools/headless/runner.h"
+#include "tools/headless/scenario.h"
+#include "tools/headless/state_dump.h"
+
+namespace {
+
+// A stand-in for the runner's allocation count: every query has seen 5 more allocations.
+uint64_t FakeAllocations() {
+    static uint64_t count = 0;
+    count += 5;
+    return count;
+}
+
+TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
+    SetRandSeed(0);
+    THeadlessGarden headless;
+    const auto commands = ParseScenario("tick 20\npress 300 230 food\ntick 30\n");
+    const TRunStats stats = RunCommandsMeasured(headless.Garden(), commands, &FakeAllocations);
+    EXPECT_EQ(stats.Ticks, 30);
+    EXPECT_EQ(headless.Garden().TickCount, 50u) << "the warm-up ran as well";
+    EXPECT_EQ(stats.Allocations, 5u) << "the count around the measured ticks only";
+    EXPECT_GT(stats.Seconds, 0.0);
+    EXPECT_LE(stats.StepSeconds + stats.RenderSeconds, stats.Seconds);
+    EXPECT_GT(stats.PerceiveCalls, 0u) << "by tick 20 some ants have ended their first rest";
+    EXPECT_GE(stats.PerceiveEntries, stats.PerceiveCalls) << "every ant meets itself";
+    EXPECT_GT(stats.RenderLimit.RenderSeconds, 0.0);
+    EXPECT_GT(stats.RenderLimit.BaselineSeconds, 0.0);
+}
+
+TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
+    const std::string scenario = "tick 40\napply \"2100\" \"0.3\" \"2\"\ntick 60\n";
+    SetRandSeed(0);
+    THeadlessGarden plain;
+    RunCommands(plain.Garden(), ParseScenario(scenario));
+    SetRandSeed(0);
+    THeadlessGarden measured;
+    RunCommandsMeasured(measured.Garden(), ParseScenario(scenario), nullptr);
+    EXPECT_EQ(FormatState(measured.Garden()), FormatState(plain.Garden()));
+    // Measuring the copy limit leaves the frame as Render composed it.
+    const TBitmap& a = *plain.Garden().Map->Frame->Bitmap;
+    const TBitmap& b = *measured.Garden().Map->Frame->Bitmap;
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    EXPECT_TRUE(std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * a.Height(), b.Bits()));
+}
+
+TEST(RunStats, WithoutTickCommandsNothingIsMeasured) {
+    SetRandSeed(0);
+    THeadlessGarden headless;
+    const TRunStats stats = RunCommandsMeasured(headless.Garden(), {}, &FakeAllocations);
+    EXPECT_EQ(stats.Ticks, 0);
+    EXPECT_EQ(stats.Allocations, 0u);
+    const std::string text = FormatRunStats(stats);
+    EXPECT_NE(text.find("ticks 0\n"), std::string::npos);
+    EXPECT_NE(text.find("ticks_per_second 0\n"), std::string::npos);
+    EXPECT_NE(text.find("allocations_per_tick 0\n"), std::string::npos);
+}
+
+TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
+    TRunStats stats;
+    stats.Ticks = 4;
+    stats.Seconds = 2.0;
+    stats.StepSeconds = 1.5;
+    stats.RenderSeconds = 0.25;
+    stats.PerceiveCalls = 10;
+    stats.PerceiveEntries = 125;
+    stats.Allocations = 2;
+    stats.RenderLimit = TRenderLimit{3e-5, 2.5e-5, 1.2};
+    EXPECT_EQ(FormatRunStats(stats), "ticks 4\n"
+                                     "seconds 2\n"
+                                     "ticks_per_second 2\n"
+                                     "step_seconds 1.5\n"
+                                     "render_seconds 0.25\n"
+                                     "neighbours_per_step 12.5\n"
+                                     "allocations_per_tick 0.5\n"
+                                     "render_limit_ratio 1.2\n"
+                                     "render_frame_seconds 3e-05\n"
+                                     "render_baseline_seconds 2.5e-05\n");
+}
+
+// The executable with its own count of allocations: a steady state without user action
+// allocates nothing per tick.
+TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
+    char path[] = "/tmp/wusel-stats-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    const std::string command = std::string("printf 'tick 1200\\ntick 300\\n' | '") +
+                                WUSEL_HEADLESS_PATH + "' --stats - > " + path;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::map<std::string, double> figures;
+    std::vector<std::string> names;
+    {
+        FILE* file = std::fopen(path, "r");
+        ASSERT_NE(file, nullptr);
+        char name[64];
+        double value = 0.0;
+        while (std::fscanf(file, "%63s %lf", name, &value) == 2) {
+            figures[name] = value;
+            names.push_back(name);
+        }
+        std::fclose(file);
+    }
+    std::remove(path);
+    const std::vector<std::string> expected = {"ticks",
+                                               "seconds",
+                                               "ticks_per_second",
+                                               "step_seconds",
+                                               "render_seconds",
+                                               "neighbours_per_step",
+                                               "allocations_per_tick",
+                                               "render_limit_ratio",
+                                               "render_frame_seconds",
+                                               "render_baseline_seconds"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(figures["ticks"], 300.0);
+    EXPECT_EQ(figures["allocations_per_tick"], 0.0);
+    EXPECT_GT(figures["neighbours_per_step"], 1.0);
+    EXPECT_GT(figures["render_limit_ratio"], 0.0);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "tools/headless/render_limit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <vector>
+
+#include "colony/hormiguita.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+template <class TWork> double SecondsOf(TWork work) {
+    const TClock::time_point start = TClock::now();
+    work();
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+} // namespace
+
+std::vector<TPixelWrite> AntPixelWrites(const TMap& map) {
+    std::vector<TPixelWrite> writes;
+    TPixel* const* lines = map.Frame->Lines.data();
+    for (const TGridList& cell : map.Grid) {
+        for (const TMapObject* object : cell.List) {
+            if (object->Kind == TObjectKind::Ant) {
+                static_cast<const THormiguita&>(*object).ForEachPixel(
+                    [&](int32_t x, int32_t y, TPixel color) {
+                        writes.push_back(TPixelWrite{lines[y] + x, color});
+                    });
+            }
+        }
+    }
+    return writes;
+}
+
+void ComposeCopyLimit(TMap& map, const std::vector<TPixelWrite>& writes) {
+    map.Frame->CopyFrom(0, 0, *map.Background);
+    for (const TPixelWrite& write : writes) {
+        *write.Address = write.Color;
+    }
+}
+
+TRenderLimit MeasureRenderLimit(TMap& map, int32_t rounds) {
+    const std::vector<TPixelWrite> writes = AntPixelWrites(map);
+    TRenderLimit limit;
+    limit.RenderSeconds = std::numeric_limits<double>::infinity();
+    limit.BaselineSeconds = std::numeric_limits<double>::infinity();
+    for (int32_t round = 0; round < rounds; ++round) {
+        limit.RenderSeconds = std::min(limit.RenderSeconds, SecondsOf([&] { map.Render(); }));
+        limit.BaselineSeconds =
+            std::min(limit.BaselineSeconds, SecondsOf([&] { ComposeCopyLimit(map, writes); }));
+    }
+    map.Render();
+    limit.Ratio = limit.BaselineSeconds > 0.0 ? limit.RenderSeconds / limit.BaselineSeconds : 0.0;
+    return limit;
+}

@@ -1,0 +1,110 @@
+#include "tools/headless/run_stats.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "colony/perception_stats.h"
+#include "tools/headless/runner.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+/// Rounds of Render and of its baseline for the copy limit; enough for a stable best time.
+constexpr int32_t RenderLimitRounds = 200;
+
+double SecondsBetween(TClock::time_point start, TClock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
+}
+
+/// TGarden::Tick with a clock between its two halves: every ant's step in array order, then the
+/// frame.
+void MeasuredTicks(TGarden& garden, int64_t ticks, TRunStats& stats) {
+    for (int64_t tick = 0; tick < ticks; ++tick) {
+        const TClock::time_point start = TClock::now();
+        const size_t count = garden.Colony.Ants.size();
+        for (size_t i = 0; i < count; ++i) {
+            garden.Colony.Ants[i]->Step();
+        }
+        const TClock::time_point stepped = TClock::now();
+        garden.Map->Render();
+        ++garden.TickCount;
+        const TClock::time_point rendered = TClock::now();
+        stats.StepSeconds += SecondsBetween(start, stepped);
+        stats.RenderSeconds += SecondsBetween(stepped, rendered);
+    }
+}
+
+void AppendLine(std::string& out, const char* name, double value) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    out += name;
+    out += ' ';
+    out.append(buffer, result.ptr);
+    out += '\n';
+}
+
+void AppendLine(std::string& out, const char* name, int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out += name;
+    out += ' ';
+    out.append(buffer, result.ptr);
+    out += '\n';
+}
+
+double PerTick(double value, int64_t ticks) {
+    return ticks > 0 ? value / static_cast<double>(ticks) : 0.0;
+}
+
+} // namespace
+
+TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> commands,
+                              TAllocationCounter countAllocations) {
+    size_t measured = commands.size();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].Kind == TCommandKind::Tick) {
+            measured = i;
+        }
+    }
+    TRunStats stats;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (i != measured) {
+            RunCommands(garden, commands.subspan(i, 1));
+            continue;
+        }
+        const TPerceptionStats perceivedBefore = PerceptionStats;
+        const uint64_t allocationsBefore = countAllocations != nullptr ? countAllocations() : 0;
+        const TClock::time_point start = TClock::now();
+        MeasuredTicks(garden, commands[i].Ticks, stats);
+        stats.Seconds = SecondsBetween(start, TClock::now());
+        stats.Allocations =
+            countAllocations != nullptr ? countAllocations() - allocationsBefore : 0;
+        stats.Ticks = commands[i].Ticks;
+        stats.PerceiveCalls = PerceptionStats.Calls - perceivedBefore.Calls;
+        stats.PerceiveEntries = PerceptionStats.Entries - perceivedBefore.Entries;
+    }
+    stats.RenderLimit = MeasureRenderLimit(*garden.Map, RenderLimitRounds);
+    return stats;
+}
+
+std::string FormatRunStats(const TRunStats& stats) {
+    std::string out;
+    AppendLine(out, "ticks", stats.Ticks);
+    AppendLine(out, "seconds", stats.Seconds);
+    AppendLine(out, "ticks_per_second",
+               stats.Seconds > 0.0 ? static_cast<double>(stats.Ticks) / stats.Seconds : 0.0);
+    AppendLine(out, "step_seconds", stats.StepSeconds);
+    AppendLine(out, "render_seconds", stats.RenderSeconds);
+    AppendLine(out, "neighbours_per_step",
+               stats.PerceiveCalls > 0 ? static_cast<double>(stats.PerceiveEntries) /
+                                             static_cast<double>(stats.PerceiveCalls)
+                                       : 0.0);
+    AppendLine(out, "allocations_per_tick",
+               PerTick(static_cast<double>(stats.Allocations), stats.Ticks));
+    AppendLine(out, "render_limit_ratio", stats.RenderLimit.Ratio);
+    AppendLine(out, "render_frame_seconds", stats.RenderLimit.RenderSeconds);
+    AppendLine(out, "render_baseline_seconds", stats.RenderLimit.BaselineSeconds);
+    return out;
+}
