@@ -51,6 +51,7 @@ void THormiguita::Step() {
         Move();
         const auto back = static_cast<float>(1.0 / static_cast<double>(Settings.Speed));
         VectorScale(Direction, back);
+        KeepHeadingBounded();
         Wander();
         Perceive();
         break;
@@ -78,6 +79,20 @@ void THormiguita::Step() {
     ++BestCounter;
     if (Counter % 3 == 0) {
         SampleTrail();
+    }
+}
+
+void THormiguita::KeepHeadingBounded() {
+    // Scaling back by the rounded 1 / Speed leaves the heading a little longer or shorter at
+    // most speeds, and nothing else renormalises an ant that meets nobody. Over hours the length
+    // would grow or shrink without bound, until the edge turn in Move could no longer find a
+    // point inside the field; a heading that has drifted to half or twice its length is set back
+    // to unit length. Short of that, nothing changes.
+    const double squares = static_cast<double>(Direction.X) * Direction.X +
+                           static_cast<double>(Direction.Y) * Direction.Y +
+                           static_cast<double>(Direction.Z) * Direction.Z;
+    if (!(squares > 0.25 && squares < 4.0)) {
+        VectorNormalize(Direction);
     }
 }
 

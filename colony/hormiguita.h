@@ -66,6 +66,7 @@ public:
     int64_t BestCounter = 1000000; ///< 64-bit for the same reason
 
 private:
+    void KeepHeadingBounded();
     void SampleTrail();
 };
 

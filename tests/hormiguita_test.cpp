@@ -102,6 +102,22 @@ TEST_F(AntTest, WalkingStepMovesBySpeedAndRestoresUnitHeading) {
     }
 }
 
+TEST_F(AntTest, HeadingThatDriftedToHalfOrTwiceItsLengthIsSetBackToUnit) {
+    struct Case {
+        float length;
+        bool reset;
+    };
+    Settings.Randomness = 0.0f;
+    for (const Case c : {Case{1.9f, false}, Case{0.6f, false}, Case{2.0f, true}, Case{2.5f, true},
+                         Case{0.5f, true}, Case{0.3f, true}}) {
+        SCOPED_TRACE(c.length);
+        RemoveAnts();
+        THormiguita& ant = PlaceAnt(300, 200, MakeVector(c.length, 0, 0));
+        ant.Step();
+        EXPECT_FLOAT_EQ(VectorLength(ant.Direction), c.reset ? 1.0f : c.length);
+    }
+}
+
 TEST_F(AntTest, EdgeTurnsWithGrowingAnglesUntilTheNextPointIsInside) {
     struct Case {
         float x, y;

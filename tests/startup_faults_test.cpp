@@ -129,15 +129,24 @@ TEST_F(StartupFaultsTest, ABrokenPictureThrowsAClearMessage) {
     }
 }
 
-TEST_F(StartupFaultsTest, APictureTooSmallForTheStartWordThrowsInsteadOfSearching) {
-    const std::vector<std::pair<int, int>> sizes = {{40, 479}, {45, 479}, {640, 40},
-                                                    {640, 55}, {1, 1},    {24, 30}};
-    for (const auto& [width, height] : sizes) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const std::string message = StartUpError(EncodeGreyJpeg(width, height));
-        EXPECT_NE(message.find("start mask: "), std::string::npos)
+TEST_F(StartupFaultsTest, APictureTooSmallForTheFieldThrows) {
+    struct TSizeCase {
+        int Width;
+        int Height;
+        const char* Expected;
+    };
+    // Below 100 pixels a side the ants could not turn inside the margins of the field: 46 x 56
+    // would pass the start word and then turn forever at speed 10.
+    const TSizeCase cases[] = {
+        {40, 479, "background picture: "}, {640, 40, "background picture: "},
+        {1, 1, "background picture: "},    {46, 56, "background picture: "},
+        {99, 479, "background picture: "}, {640, 99, "background picture: "},
+    };
+    for (const TSizeCase& test : cases) {
+        SCOPED_TRACE(std::to_string(test.Width) + " x " + std::to_string(test.Height));
+        const std::string message = StartUpError(EncodeGreyJpeg(test.Width, test.Height));
+        EXPECT_NE(message.find(test.Expected), std::string::npos)
             << "message: \"" << message << "\"";
-        EXPECT_NE(message.find("too small"), std::string::npos) << "message: \"" << message << "\"";
     }
 }
 

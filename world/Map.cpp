@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/rounding.h"
+
+namespace {
+
+constexpr int32_t MinimumFieldSide = 100;
+
+} // namespace
 
 void TGridList::Add(TMapObject& obj) {
     obj.Index = static_cast<int32_t>(List.size());
@@ -37,6 +45,14 @@ void TMap::LoadBackground() {
 
 void TMap::LoadBackground(std::span<const uint8_t> jpeg) {
     TBitmap picture = DecodeJpeg(jpeg);
+    // The ants need room to turn inside the margins of the field: 20 pixels on three sides and
+    // 30 at the bottom, and a step of up to 20 pixels.
+    if (picture.Width() < MinimumFieldSide || picture.Height() < MinimumFieldSide) {
+        throw std::runtime_error(
+            "background picture: " + std::to_string(picture.Width()) + " x " +
+            std::to_string(picture.Height()) + " pixels is too small, the field needs at least " +
+            std::to_string(MinimumFieldSide) + " x " + std::to_string(MinimumFieldSide));
+    }
     auto background = TDrawing::CreateOwned();
     background->Bitmap->SetWidth(picture.Width());
     background->Bitmap->SetHeight(picture.Height());

@@ -155,10 +155,12 @@ void TForm1::CentreOnScreen() {
     move(placed.topLeft());
 }
 
-// One tick, then the new frame on the screen at once: every tick is shown.
+// One tick, then the new frame is asked onto the screen. Qt paints it when it next handles its
+// events and merges requests that come faster than the screen takes them, so showing frames
+// never holds the simulation back.
 void TForm1::AE1Idle() {
     Garden.Tick();
-    FieldView->repaint();
+    FieldView->update();
 #ifdef WUSEL_WINDOW_BENCH
     tickMeter_.Count();
 #endif
