@@ -155,12 +155,16 @@ void TForm1::CentreOnScreen() {
     move(placed.topLeft());
 }
 
-// One tick, then the new frame is asked onto the screen. Qt paints it when it next handles its
-// events and merges requests that come faster than the screen takes them, so showing frames
-// never holds the simulation back.
+// One tick, then the new frame onto the screen once the one there has been shown for a refresh
+// of the screen (60 per second): ticks run faster than any screen shows frames, and copying
+// each one out would hold the simulation back. A paint shows the newest frame at any time.
 void TForm1::AE1Idle() {
+    constexpr qint64 refreshMilliseconds = 16;
     Garden.Tick();
-    FieldView->update();
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
+        sinceShown_.start();
+        FieldView->update();
+    }
 #ifdef WUSEL_WINDOW_BENCH
     tickMeter_.Count();
 #endif

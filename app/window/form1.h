@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ private:
     std::optional<std::vector<uint8_t>> background_;
     std::string startupError_;
     bool shown_ = false;
+    QElapsedTimer sinceShown_; ///< since the frame on the screen was asked for
 #ifdef WUSEL_WINDOW_BENCH
     TTickMeter tickMeter_;
 #endif
