@@ -1,4 +1,5 @@
 #include "colony/invariants.h"
+#include "support/program_start.h"
 
 #include <cmath>
 #include <functional>
@@ -54,16 +55,7 @@ struct TWorld {
     std::unique_ptr<TComida> strayFood; ///< scenery outside the store, for one case
 };
 
-class InvariantsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
-
-    void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
-    }
-};
+class InvariantsTest : public ProgramStartTest {};
 
 /// Whether one of the messages contains the text.
 bool Mentions(const std::vector<std::string>& messages, const std::string& text) {

@@ -1,4 +1,5 @@
 #include "app/mouse_tools.h"
+#include "support/program_start.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,14 +18,10 @@ uint32_t NextSeed(uint32_t seed) {
     return seed * 134775813u + 1u;
 }
 
-class MouseToolsTest : public ::testing::Test {
+class MouseToolsTest : public ProgramStartTest {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
-
     void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
+        ProgramStartTest::SetUp();
         map = std::make_unique<TMap>(51, 38);
         map->LoadBackground();
         startMask = BuildStartMask(*map);

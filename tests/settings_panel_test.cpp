@@ -1,4 +1,5 @@
 #include "app/settings_panel.h"
+#include "support/program_start.h"
 
 #include <memory>
 #include <set>
@@ -13,14 +14,10 @@
 
 namespace {
 
-class SettingsPanelTest : public ::testing::Test {
+class SettingsPanelTest : public ProgramStartTest {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
-
     void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
+        ProgramStartTest::SetUp();
         map = std::make_unique<TMap>(51, 38);
         map->LoadBackground();
         startMask = BuildStartMask(*map);

@@ -28,6 +28,7 @@
 #include "colony/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
+#include "support/program_start.h"
 #include "world/sprites.h"
 
 namespace {
@@ -374,15 +375,8 @@ int64_t SoakTicks() {
     return ticks == 0 ? NormalTicks : ticks;
 }
 
-class SoakTest : public ::testing::Test {
+class SoakTest : public ProgramStartTest {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
-
-    void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
-    }
     /// The soak applied random settings; the tests after it expect the defaults.
     void TearDown() override { SetSettingsDefaults(); }
 };

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <random>
 #include <span>
@@ -9,42 +8,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "app/garden.h"
 #include "colony/settings.h"
 #include "platform/font.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "support/flat_jpeg.h"
 
 namespace {
-
-/// A mid-grey JPEG of the given size, encoded with libjpeg.
-std::vector<uint8_t> EncodeGreyJpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> jpeg(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&info);
-    return jpeg;
-}
 
 /// The stored background picture, cut to its first Length bytes.
 std::vector<uint8_t> StoredPictureCut(size_t length) {
@@ -144,7 +116,8 @@ TEST_F(StartupFaultsTest, APictureTooSmallForTheFieldThrows) {
     };
     for (const TSizeCase& test : cases) {
         SCOPED_TRACE(std::to_string(test.Width) + " x " + std::to_string(test.Height));
-        const std::string message = StartUpError(EncodeGreyJpeg(test.Width, test.Height));
+        const std::string message =
+            StartUpError(EncodeFlatJpeg(test.Width, test.Height, {128, 128, 128}));
         EXPECT_NE(message.find(test.Expected), std::string::npos)
             << "message: \"" << message << "\"";
     }

@@ -8,20 +8,17 @@
 #include "colony/hormiguita.h"
 #include "colony/settings.h"
 #include "platform/random.h"
+#include "tests/support/program_start.h"
 #include "world/Map.h"
 #include "world/scenery_store.h"
 #include "world/sprites.h"
 
-/// A loaded map with the stored background, the sprites, default settings and seed 0, and
-/// helpers that put ants and scenery at exact points.
-class ColonyTest : public ::testing::Test {
+/// The program's start with a loaded map over the stored background, and helpers that put ants
+/// and scenery at exact points.
+class ColonyTest : public ProgramStartTest {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
-
     void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
+        ProgramStartTest::SetUp();
         map.LoadBackground();
     }
 
