@@ -1,26 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
-/// The value limited to the 32-bit integer range; NaN gives 0.
-inline double ClampToInt32Range(double value) {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+/// The saturated result for a value that rounds outside the 32-bit range; NaN gives 0.
+inline int32_t SaturatedInt32(double value) {
     if (value != value) {
-        return 0.0;
+        return 0;
     }
-    const double low = value < -2147483648.0 ? -2147483648.0 : value;
-    return low > 2147483647.0 ? 2147483647.0 : low;
+    return value < 0.0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }
 
 /// Rounds to the nearest integer, halves to the even neighbour. Values outside the 32-bit
 /// range saturate; NaN gives 0.
 inline int32_t RoundHalfEven(double value) {
-    // Adding and taking away 1.5 * 2^52 leaves the nearest integer with halves to even, as the
-    // processor rounds by default; the program never changes its rounding mode.
+#if defined(__SSE2__)
+    // The processor's conversion rounds by its current mode, to nearest with halves to even,
+    // which the program never changes. For NaN and values out of range it gives the 32-bit
+    // minimum, so that result alone needs a second look.
+    const int32_t rounded = _mm_cvtsd_si32(_mm_set_sd(value));
+    if (rounded == std::numeric_limits<int32_t>::min()) [[unlikely]] {
+        return SaturatedInt32(value);
+    }
+    return rounded;
+#else
+    if (!(value > -2147483648.5 && value < 2147483647.5)) {
+        return SaturatedInt32(value);
+    }
+    // Adding and taking away 1.5 * 2^52 leaves the nearest integer with halves to even.
     constexpr double shifter = 6755399441055744.0;
-    return static_cast<int32_t>((ClampToInt32Range(value) + shifter) - shifter);
+    return static_cast<int32_t>((value + shifter) - shifter);
+#endif
 }
 
 /// Drops the fraction toward zero. Values outside the 32-bit range saturate; NaN gives 0.
 inline int32_t Truncate(double value) {
-    return static_cast<int32_t>(ClampToInt32Range(value));
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
+        return SaturatedInt32(value);
+    }
+    return static_cast<int32_t>(value);
 }
