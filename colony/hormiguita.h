@@ -76,15 +76,12 @@ template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
     const double y = Position.Y;
     const double dx = Direction.X;
     const double dy = Direction.Y;
-    const int32_t rearX = RoundHalfEven(x);
-    const int32_t rearY = RoundHalfEven(y);
-    const int32_t middleX = RoundHalfEven(x + dx);
-    const int32_t middleY = RoundHalfEven(y + dy);
-    const int32_t headX = RoundHalfEven(2.0 * dx + x);
-    const int32_t headY = RoundHalfEven(2.0 * dy + y);
+    const TIntPoint rear = RoundHalfEven(x, y);
+    const TIntPoint middle = RoundHalfEven(x + dx, y + dy);
+    const TIntPoint head = RoundHalfEven(2.0 * dx + x, 2.0 * dy + y);
     const bool carrying = Mode == ModeHomeward && State != StateLoading;
     const TPixel shadow = 0x808080;
-    const TPixel crumb = 0xFFFFFF;
+    const TPixel crumbColour = 0xFFFFFF;
     // The crumb and its shadow are 2 x 2 squares, painted row by row.
     auto square = [&paint](int32_t left, int32_t top, TPixel colour) {
         paint(left, top, colour);
@@ -92,19 +89,18 @@ template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
         paint(left, top + 1, colour);
         paint(left + 1, top + 1, colour);
     };
-    const int32_t crumbX = carrying ? RoundHalfEven(4.0 * dx + x) : 0;
-    const int32_t crumbY = carrying ? RoundHalfEven(4.0 * dy + y) : 0;
+    const TIntPoint crumb = carrying ? RoundHalfEven(4.0 * dx + x, 4.0 * dy + y) : TIntPoint{};
 
-    paint(rearX + 1, rearY, shadow);
-    paint(middleX + 1, middleY, shadow);
-    paint(headX + 1, headY, shadow);
+    paint(rear.X + 1, rear.Y, shadow);
+    paint(middle.X + 1, middle.Y, shadow);
+    paint(head.X + 1, head.Y, shadow);
     if (carrying) {
-        square(crumbX + 1, crumbY + 1, shadow);
+        square(crumb.X + 1, crumb.Y + 1, shadow);
     }
-    paint(rearX, rearY, TPixel{0x000000});
-    paint(middleX, middleY, TPixel{0x606060});
-    paint(headX, headY, TPixel{0x606060});
+    paint(rear.X, rear.Y, TPixel{0x000000});
+    paint(middle.X, middle.Y, TPixel{0x606060});
+    paint(head.X, head.Y, TPixel{0x606060});
     if (carrying) {
-        square(crumbX, crumbY, crumb);
+        square(crumb.X, crumb.Y, crumbColour);
     }
 }

@@ -37,6 +37,28 @@ inline int32_t RoundHalfEven(double value) {
 #endif
 }
 
+/// A point with integer coordinates.
+struct TIntPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+/// RoundHalfEven of both coordinates, in one conversion where the processor has one.
+inline TIntPoint RoundHalfEven(double x, double y) {
+#if defined(__SSE2__)
+    const __m128i rounded = _mm_cvtpd_epi32(_mm_set_pd(y, x));
+    const TIntPoint point{_mm_cvtsi128_si32(rounded),
+                          _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+    if (point.X == std::numeric_limits<int32_t>::min() ||
+        point.Y == std::numeric_limits<int32_t>::min()) [[unlikely]] {
+        return TIntPoint{RoundHalfEven(x), RoundHalfEven(y)};
+    }
+    return point;
+#else
+    return TIntPoint{RoundHalfEven(x), RoundHalfEven(y)};
+#endif
+}
+
 /// Drops the fraction toward zero. Values outside the 32-bit range saturate; NaN gives 0.
 inline int32_t Truncate(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) {

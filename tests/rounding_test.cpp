@@ -60,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{-2147483648.5, Int32Min}, RoundCase{-1e10, Int32Min},
                       RoundCase{-Inf, Int32Min}, RoundCase{NaN, 0}));
 
+// The two-coordinate form must give each coordinate's own result, also when only one of them
+// is NaN or out of range.
+TEST_P(RoundHalfEvenTable, PairRoundsEachCoordinateAlone) {
+    const RoundCase c = GetParam();
+    const TIntPoint first = RoundHalfEven(c.value, 2.5);
+    const TIntPoint second = RoundHalfEven(-3.5, c.value);
+    EXPECT_EQ(first.X, c.expected);
+    EXPECT_EQ(first.Y, 2);
+    EXPECT_EQ(second.X, -4);
+    EXPECT_EQ(second.Y, c.expected);
+}
+
 class TruncateTable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(TruncateTable, DropsTheFraction) {
