@@ -12,6 +12,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
+#include "support/raster_family_guard.h"
 
 namespace {
 
@@ -267,15 +268,6 @@ TEST(CanvasEllipse, SwappedCornersAndEmptyBoxes) {
 }
 
 // ---- Text ----
-
-// Points "system" at another family for one test and back at Terminus afterwards.
-class TRasterFamilyGuard {
-public:
-    explicit TRasterFamilyGuard(std::string family) { SetRasterFontFamily(std::move(family)); }
-    ~TRasterFamilyGuard() { SetRasterFontFamily("Terminus"); }
-    TRasterFamilyGuard(const TRasterFamilyGuard&) = delete;
-    TRasterFamilyGuard& operator=(const TRasterFamilyGuard&) = delete;
-};
 
 TEST(CanvasText, StartWordInTheRasterFontIs56By16) {
     TBitmap bitmap = MakeBitmap(64, 47, Untouched);

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "support/flat_jpeg.h"
+#include "support/raster_family_guard.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ std::string StartUpError(std::span<const uint8_t> jpeg) {
     }
     return "";
 }
-
-/// Points the raster font "system" at another family for its lifetime, then back at Terminus.
-class TRasterFamilyGuard {
-public:
-    explicit TRasterFamilyGuard(std::string family) { SetRasterFontFamily(std::move(family)); }
-    ~TRasterFamilyGuard() { SetRasterFontFamily("Terminus"); }
-    TRasterFamilyGuard(const TRasterFamilyGuard&) = delete;
-    TRasterFamilyGuard& operator=(const TRasterFamilyGuard&) = delete;
-};
 
 class StartupFaultsTest : public ::testing::Test {
 protected:
