@@ -71,14 +71,16 @@ private:
 };
 
 template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
-    // R() rounds the unrounded double sums half to even.
+    // R() rounds the unrounded double sums half to even. An ant stands inside the field with a
+    // heading held near unit length, so every sum lies within a few pixels of the field; the
+    // pixels themselves are written unchecked for the same reason.
     const double x = Position.X;
     const double y = Position.Y;
     const double dx = Direction.X;
     const double dy = Direction.Y;
-    const TIntPoint rear = RoundHalfEven(x, y);
-    const TIntPoint middle = RoundHalfEven(x + dx, y + dy);
-    const TIntPoint head = RoundHalfEven(2.0 * dx + x, 2.0 * dy + y);
+    const TIntPoint rear = RoundHalfEvenInRange(x, y);
+    const TIntPoint middle = RoundHalfEvenInRange(x + dx, y + dy);
+    const TIntPoint head = RoundHalfEvenInRange(2.0 * dx + x, 2.0 * dy + y);
     const bool carrying = Mode == ModeHomeward && State != StateLoading;
     const TPixel shadow = 0x808080;
     const TPixel crumbColour = 0xFFFFFF;
@@ -89,7 +91,8 @@ template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
         paint(left, top + 1, colour);
         paint(left + 1, top + 1, colour);
     };
-    const TIntPoint crumb = carrying ? RoundHalfEven(4.0 * dx + x, 4.0 * dy + y) : TIntPoint{};
+    const TIntPoint crumb =
+        carrying ? RoundHalfEvenInRange(4.0 * dx + x, 4.0 * dy + y) : TIntPoint{};
 
     paint(rear.X + 1, rear.Y, shadow);
     paint(middle.X + 1, middle.Y, shadow);

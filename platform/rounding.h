@@ -59,6 +59,18 @@ inline TIntPoint RoundHalfEven(double x, double y) {
 #endif
 }
 
+/// RoundHalfEven of both coordinates for values the caller knows to lie well inside the
+/// 32-bit range: one conversion and no second look. NaN or values outside the range give an
+/// unspecified result.
+inline TIntPoint RoundHalfEvenInRange(double x, double y) {
+#if defined(__SSE2__)
+    const __m128i rounded = _mm_cvtpd_epi32(_mm_set_pd(y, x));
+    return TIntPoint{_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+#else
+    return RoundHalfEven(x, y);
+#endif
+}
+
 /// Drops the fraction toward zero. Values outside the 32-bit range saturate; NaN gives 0.
 inline int32_t Truncate(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) {

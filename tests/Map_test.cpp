@@ -1,5 +1,6 @@
 #include "world/Map.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -382,6 +383,46 @@ TEST_F(MapTest, RenderDrawsInGridOrder) {
         for (const auto& marker : placed) {
             EXPECT_EQ(marker->Draws, 1);
         }
+    }
+}
+
+// Draws nothing; notes its number in a shared log when drawn.
+class TLoggedObject : public TMapObject {
+public:
+    TLoggedObject(int32_t number, std::vector<int32_t>& log)
+        : TMapObject(TObjectKind::Obstacle), Number(number), Log(log) {}
+    void Draw(TDrawing&) const override { Log.push_back(Number); }
+
+    int32_t Number;
+    std::vector<int32_t>& Log;
+};
+
+// Every object exactly once, cell after cell and within a cell in filing order, for counts on
+// both sides of the few objects the walk looks ahead.
+TEST_F(MapTest, RenderDrawsEveryObjectOnceInGridOrder) {
+    for (const int32_t count : {0, 1, 7, 8, 9, 16, 17, 100}) {
+        SCOPED_TRACE(count);
+        TMap local(51, 38);
+        local.LoadBackground();
+        std::vector<int32_t> log;
+        std::vector<std::unique_ptr<TLoggedObject>> objects;
+        std::vector<std::pair<size_t, int32_t>> expected; // cell index, number
+        for (int32_t k = 0; k < count; ++k) {
+            // Cells scattered over the grid, several objects sharing some of them.
+            const int32_t row = (k * 7) % 38;
+            const int32_t column = (k * 13) % 51;
+            objects.push_back(std::make_unique<TLoggedObject>(k, log));
+            local.Place(*objects.back(), Middle(column, local.CellW), Middle(row, local.CellH));
+            expected.emplace_back(static_cast<size_t>(row * 51 + column), k);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int32_t> order;
+        for (const auto& entry : expected) {
+            order.push_back(entry.second);
+        }
+        local.Render();
+        EXPECT_EQ(log, order);
     }
 }
 

@@ -72,6 +72,34 @@ TEST_P(RoundHalfEvenTable, PairRoundsEachCoordinateAlone) {
     EXPECT_EQ(second.Y, c.expected);
 }
 
+// Inside the 32-bit range the unchecked pair must agree with the checked one in both lanes:
+// halves, their neighbours and values near the ends of the range, in every combination.
+TEST(RoundHalfEvenInRange, AgreesWithTheCheckedPairInsideTheRange) {
+    const std::vector<double> values = {0.5,
+                                        1.5,
+                                        2.5,
+                                        -0.5,
+                                        -2.5,
+                                        -0.0,
+                                        std::nextafter(0.5, 0.0),
+                                        std::nextafter(2.5, 3.0),
+                                        std::nextafter(-1.5, -1.0),
+                                        319.5,
+                                        620.49999999999,
+                                        2147483646.5,
+                                        2147483647.4,
+                                        -2147483647.5,
+                                        -2147483648.4};
+    for (const double x : values) {
+        for (const double y : values) {
+            const TIntPoint checked = RoundHalfEven(x, y);
+            const TIntPoint unchecked = RoundHalfEvenInRange(x, y);
+            EXPECT_EQ(unchecked.X, checked.X) << std::setprecision(17) << x << ", " << y;
+            EXPECT_EQ(unchecked.Y, checked.Y) << std::setprecision(17) << x << ", " << y;
+        }
+    }
+}
+
 class TruncateTable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(TruncateTable, DropsTheFraction) {

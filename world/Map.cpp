@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -131,26 +132,33 @@ bool TMap::InField(float x, float y) const {
 
 void TMap::Render() {
     Frame->CopyFrom(0, 0, *Background);
-    // The copy pushes the cells' lists and the objects out of the nearer caches. Fetching the
-    // list of a cell further on and the objects of a nearer one while this cell draws keeps
-    // the drawing from waiting on memory; it changes nothing but the timing.
+    // The copy pushes the cells' lists and the objects out of the nearer caches. The walk
+    // fetches the list of a cell further on, and each object it finds is drawn only once the
+    // walk has found a few more, so that the object has arrived by then. The objects are still
+    // drawn one at a time in grid order; only the timing changes.
     constexpr size_t listsAhead = 16;
-    constexpr size_t objectsAhead = 8;
+    constexpr size_t drawBehind = 8;
+    std::array<const TMapObject*, drawBehind> waiting{};
+    size_t found = 0;
     const size_t cells = Grid.size();
     for (size_t i = 0; i < cells; ++i) {
         if (i + listsAhead < cells) {
             __builtin_prefetch(Grid[i + listsAhead].List.data());
         }
-        if (i + objectsAhead < cells) {
-            for (const TMapObject* obj : Grid[i + objectsAhead].List) {
-                // An object's first two cache lines hold what Draw reads.
-                __builtin_prefetch(obj);
-                __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64);
-            }
-        }
         for (const TMapObject* obj : Grid[i].List) {
-            obj->Draw(*Frame);
+            // An object's first two cache lines hold what Draw reads.
+            __builtin_prefetch(obj);
+            __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64);
+            const TMapObject*& slot = waiting[found % drawBehind];
+            if (found >= drawBehind) {
+                slot->Draw(*Frame);
+            }
+            slot = obj;
+            ++found;
         }
+    }
+    for (size_t k = found > drawBehind ? found - drawBehind : 0; k < found; ++k) {
+        waiting[k % drawBehind]->Draw(*Frame);
     }
 }
 
