@@ -81,29 +81,33 @@ template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
     const TIntPoint rear = RoundHalfEvenInRange(x, y);
     const TIntPoint middle = RoundHalfEvenInRange(x + dx, y + dy);
     const TIntPoint head = RoundHalfEvenInRange(2.0 * dx + x, 2.0 * dy + y);
-    const bool carrying = Mode == ModeHomeward && State != StateLoading;
     const TPixel shadow = 0x808080;
-    const TPixel crumbColour = 0xFFFFFF;
-    // The crumb and its shadow are 2 x 2 squares, painted row by row.
+    auto shadows = [&] {
+        paint(rear.X + 1, rear.Y, shadow);
+        paint(middle.X + 1, middle.Y, shadow);
+        paint(head.X + 1, head.Y, shadow);
+    };
+    auto body = [&] {
+        paint(rear.X, rear.Y, TPixel{0x000000});
+        paint(middle.X, middle.Y, TPixel{0x606060});
+        paint(head.X, head.Y, TPixel{0x606060});
+    };
+    if (Mode != ModeHomeward || State == StateLoading) {
+        shadows();
+        body();
+        return;
+    }
+    // Carrying: a crumb two steps ahead of the head, over its own shadow; both are 2 x 2
+    // squares, painted row by row.
     auto square = [&paint](int32_t left, int32_t top, TPixel colour) {
         paint(left, top, colour);
         paint(left + 1, top, colour);
         paint(left, top + 1, colour);
         paint(left + 1, top + 1, colour);
     };
-    const TIntPoint crumb =
-        carrying ? RoundHalfEvenInRange(4.0 * dx + x, 4.0 * dy + y) : TIntPoint{};
-
-    paint(rear.X + 1, rear.Y, shadow);
-    paint(middle.X + 1, middle.Y, shadow);
-    paint(head.X + 1, head.Y, shadow);
-    if (carrying) {
-        square(crumb.X + 1, crumb.Y + 1, shadow);
-    }
-    paint(rear.X, rear.Y, TPixel{0x000000});
-    paint(middle.X, middle.Y, TPixel{0x606060});
-    paint(head.X, head.Y, TPixel{0x606060});
-    if (carrying) {
-        square(crumb.X, crumb.Y, crumbColour);
-    }
+    const TIntPoint crumb = RoundHalfEvenInRange(4.0 * dx + x, 4.0 * dy + y);
+    shadows();
+    square(crumb.X + 1, crumb.Y + 1, shadow);
+    body();
+    square(crumb.X, crumb.Y, TPixel{0xFFFFFF});
 }

@@ -64,8 +64,9 @@ inline TIntPoint RoundHalfEven(double x, double y) {
 /// unspecified result.
 inline TIntPoint RoundHalfEvenInRange(double x, double y) {
 #if defined(__SSE2__)
-    const __m128i rounded = _mm_cvtpd_epi32(_mm_set_pd(y, x));
-    return TIntPoint{_mm_cvtsi128_si32(rounded), _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+    // Both results leave the register in one 64-bit move, x in the low half.
+    const int64_t both = _mm_cvtsi128_si64(_mm_cvtpd_epi32(_mm_set_pd(y, x)));
+    return TIntPoint{static_cast<int32_t>(both), static_cast<int32_t>(both >> 32)};
 #else
     return RoundHalfEven(x, y);
 #endif

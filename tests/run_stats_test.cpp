@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/random.h"
@@ -93,44 +94,51 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
 }
 
 // The executable with its own count of allocations: a steady state without user action
-// allocates nothing per tick.
+// allocates nothing per tick, with the default colony and with 5000 ants still crowding on the
+// start word.
 TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
-    char path[] = "/tmp/wusel-stats-XXXXXX";
-    const int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    close(descriptor);
-    const std::string command = std::string("printf 'tick 1200\\ntick 300\\n' | '") +
-                                WUSEL_HEADLESS_PATH + "' --stats - > " + path;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::map<std::string, double> figures;
-    std::vector<std::string> names;
-    {
-        FILE* file = std::fopen(path, "r");
-        ASSERT_NE(file, nullptr);
-        char name[64];
-        double value = 0.0;
-        while (std::fscanf(file, "%63s %lf", name, &value) == 2) {
-            figures[name] = value;
-            names.push_back(name);
+    const std::vector<std::pair<const char*, double>> scenarios = {
+        {"tick 1200\\ntick 300\\n", 300.0},
+        {"apply \"5000\" \"0.2\" \"1\"\\ntick 50\\ntick 150\\n", 150.0}};
+    for (const auto& [scenario, ticks] : scenarios) {
+        SCOPED_TRACE(scenario);
+        char path[] = "/tmp/wusel-stats-XXXXXX";
+        const int descriptor = mkstemp(path);
+        ASSERT_GE(descriptor, 0);
+        close(descriptor);
+        const std::string command = std::string("printf '") + scenario + "' | '" +
+                                    WUSEL_HEADLESS_PATH + "' --stats - > " + path;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::map<std::string, double> figures;
+        std::vector<std::string> names;
+        {
+            FILE* file = std::fopen(path, "r");
+            ASSERT_NE(file, nullptr);
+            char name[64];
+            double value = 0.0;
+            while (std::fscanf(file, "%63s %lf", name, &value) == 2) {
+                figures[name] = value;
+                names.push_back(name);
+            }
+            std::fclose(file);
         }
-        std::fclose(file);
+        std::remove(path);
+        const std::vector<std::string> expected = {"ticks",
+                                                   "seconds",
+                                                   "ticks_per_second",
+                                                   "step_seconds",
+                                                   "render_seconds",
+                                                   "neighbours_per_step",
+                                                   "allocations_per_tick",
+                                                   "render_limit_ratio",
+                                                   "render_frame_seconds",
+                                                   "render_baseline_seconds"};
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(figures["ticks"], ticks);
+        EXPECT_EQ(figures["allocations_per_tick"], 0.0);
+        EXPECT_GT(figures["neighbours_per_step"], 1.0);
+        EXPECT_GT(figures["render_limit_ratio"], 0.0);
     }
-    std::remove(path);
-    const std::vector<std::string> expected = {"ticks",
-                                               "seconds",
-                                               "ticks_per_second",
-                                               "step_seconds",
-                                               "render_seconds",
-                                               "neighbours_per_step",
-                                               "allocations_per_tick",
-                                               "render_limit_ratio",
-                                               "render_frame_seconds",
-                                               "render_baseline_seconds"};
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(figures["ticks"], 300.0);
-    EXPECT_EQ(figures["allocations_per_tick"], 0.0);
-    EXPECT_GT(figures["neighbours_per_step"], 1.0);
-    EXPECT_GT(figures["render_limit_ratio"], 0.0);
 }
 
 } // namespace
