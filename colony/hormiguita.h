@@ -14,6 +14,9 @@
 using TAntId = int64_t;
 constexpr TAntId NoAnt = -1;
 
+/// The colour of an ant's shadow.
+constexpr TPixel AntShadow = 0x808080;
+
 /// Ant states and modes.
 enum : int32_t { StateWalking = 0, StateResting = 1, StateLoading = 2 };
 enum : int32_t { ModeHomeward = 1, ModeOutward = 2 };
@@ -66,11 +69,35 @@ public:
     int64_t BestCounter = 1000000; ///< 64-bit for the same reason
 
 private:
+    /// The pixel positions of the rear, middle and head: the position and one and two headings
+    /// ahead.
+    struct TBodyPoints {
+        TIntPoint Rear;
+        TIntPoint Middle;
+        TIntPoint Head;
+    };
+    TBodyPoints BodyPoints() const;
+    /// The grey shadow one pixel right of each body point, and the body itself.
+    template <class TPaint> static void PaintShadow(const TBodyPoints& body, TPaint& paint);
+    template <class TPaint> static void PaintBody(const TBodyPoints& body, TPaint& paint);
+    /// ForEachPixel for an ant carrying a crumb; out of line, so that the plain ant's drawing
+    /// keeps all it needs in registers.
+    template <class TPaint> [[gnu::noinline]] void PaintCarrying(TPaint& paint) const;
     void KeepHeadingBounded();
     void SampleTrail();
 };
 
 template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
+    if (Mode == ModeHomeward && State != StateLoading) {
+        PaintCarrying(paint);
+        return;
+    }
+    const TBodyPoints body = BodyPoints();
+    PaintShadow(body, paint);
+    PaintBody(body, paint);
+}
+
+inline THormiguita::TBodyPoints THormiguita::BodyPoints() const {
     // R() rounds the unrounded double sums half to even. An ant stands inside the field with a
     // heading held near unit length, so every sum lies within a few pixels of the field; the
     // pixels themselves are written unchecked for the same reason.
@@ -78,36 +105,36 @@ template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
     const double y = Position.Y;
     const double dx = Direction.X;
     const double dy = Direction.Y;
-    const TIntPoint rear = RoundHalfEvenInRange(x, y);
-    const TIntPoint middle = RoundHalfEvenInRange(x + dx, y + dy);
-    const TIntPoint head = RoundHalfEvenInRange(2.0 * dx + x, 2.0 * dy + y);
-    const TPixel shadow = 0x808080;
-    auto shadows = [&] {
-        paint(rear.X + 1, rear.Y, shadow);
-        paint(middle.X + 1, middle.Y, shadow);
-        paint(head.X + 1, head.Y, shadow);
-    };
-    auto body = [&] {
-        paint(rear.X, rear.Y, TPixel{0x000000});
-        paint(middle.X, middle.Y, TPixel{0x606060});
-        paint(head.X, head.Y, TPixel{0x606060});
-    };
-    if (Mode != ModeHomeward || State == StateLoading) {
-        shadows();
-        body();
-        return;
-    }
-    // Carrying: a crumb two steps ahead of the head, over its own shadow; both are 2 x 2
+    return TBodyPoints{RoundHalfEvenInRange(x, y), RoundHalfEvenInRange(x + dx, y + dy),
+                       RoundHalfEvenInRange(2.0 * dx + x, 2.0 * dy + y)};
+}
+
+template <class TPaint> void THormiguita::PaintShadow(const TBodyPoints& body, TPaint& paint) {
+    paint(body.Rear.X + 1, body.Rear.Y, AntShadow);
+    paint(body.Middle.X + 1, body.Middle.Y, AntShadow);
+    paint(body.Head.X + 1, body.Head.Y, AntShadow);
+}
+
+template <class TPaint> void THormiguita::PaintBody(const TBodyPoints& body, TPaint& paint) {
+    paint(body.Rear.X, body.Rear.Y, TPixel{0x000000});
+    paint(body.Middle.X, body.Middle.Y, TPixel{0x606060});
+    paint(body.Head.X, body.Head.Y, TPixel{0x606060});
+}
+
+template <class TPaint> void THormiguita::PaintCarrying(TPaint& paint) const {
+    const TBodyPoints body = BodyPoints();
+    // The crumb lies four headings ahead of the rear, over its own shadow; both are 2 x 2
     // squares, painted row by row.
+    const TIntPoint crumb =
+        RoundHalfEvenInRange(4.0 * Direction.X + Position.X, 4.0 * Direction.Y + Position.Y);
     auto square = [&paint](int32_t left, int32_t top, TPixel colour) {
         paint(left, top, colour);
         paint(left + 1, top, colour);
         paint(left, top + 1, colour);
         paint(left + 1, top + 1, colour);
     };
-    const TIntPoint crumb = RoundHalfEvenInRange(4.0 * dx + x, 4.0 * dy + y);
-    shadows();
-    square(crumb.X + 1, crumb.Y + 1, shadow);
-    body();
+    PaintShadow(body, paint);
+    square(crumb.X + 1, crumb.Y + 1, AntShadow);
+    PaintBody(body, paint);
     square(crumb.X, crumb.Y, TPixel{0xFFFFFF});
 }
