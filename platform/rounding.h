@@ -63,7 +63,7 @@ inline TIntPoint RoundHalfEven(double x, double y) {
 /// 32-bit range: one conversion and no second look. NaN or values outside the range give an
 /// unspecified result.
 inline TIntPoint RoundHalfEvenInRange(double x, double y) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     // Both results leave the register in one 64-bit move, x in the low half.
     const int64_t both = _mm_cvtsi128_si64(_mm_cvtpd_epi32(_mm_set_pd(y, x)));
     return TIntPoint{static_cast<int32_t>(both), static_cast<int32_t>(both >> 32)};

@@ -32,9 +32,9 @@ void TGridList::Remove(const TMapObject& obj) {
 TMap::TMap(int32_t cols, int32_t rows)
     : Grid(static_cast<size_t>(cols) * static_cast<size_t>(rows)), Cols(cols), Rows(rows) {
     // Room for more objects than a cell holds even when 5000 ants crowd on the start word
-    // (fewer than 64 in every run measured), so that moving ants from cell to cell allocates
-    // nothing in the steady state; made cell after cell, the lists also lie one after another
-    // in memory, in the order Render walks them.
+    // (fewer than 64 in the runs measured; only the resting crowd in a nest grows past it), so
+    // that moving ants from cell to cell allocates nothing in the steady state; made cell after
+    // cell, the lists also lie one after another in memory, in the order Render walks them.
     constexpr size_t cellCapacity = 64;
     for (TGridList& cell : Grid) {
         cell.List.reserve(cellCapacity);
