@@ -22,8 +22,9 @@ enum : int32_t { StateWalking = 0, StateResting = 1, StateLoading = 2 };
 enum : int32_t { ModeHomeward = 1, ModeOutward = 2 };
 
 // One ant: walks, rests or loads; outward bound for food or homeward bound to a nest. It
-// refers to the map it lives on and to the store that owns the food it may use up.
-class THormiguita : public TMapObject {
+// refers to the map it lives on and to the store that owns the food it may use up. Ants start
+// on a cache line, so that what drawing reads lies in one line.
+class alignas(64) THormiguita : public TMapObject {
 public:
     /// A new ant at (0, 0, 0), in no cell. Takes four draws: Random, Random(200), Random(55),
     /// Random(155).
@@ -51,7 +52,7 @@ public:
     void VisitNest(const TCueva& nest);
 
     // Drawing and meeting read these on every tick: they come first, in the object's first
-    // cache line beside the kind.
+    // cache line beside the kind and the table of its functions.
     TVector3 Position;
     TVector3 Direction;
     int32_t State = StateResting;

@@ -147,9 +147,9 @@ void TMap::Render() {
             __builtin_prefetch(Grid[i + listsAhead].List.data());
         }
         for (const TMapObject* obj : Grid[i].List) {
-            // An object's first two cache lines hold what Draw reads.
+            // An ant keeps what Draw reads in its first cache line; the few other objects
+            // fetch the rest as they draw.
             __builtin_prefetch(obj);
-            __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64);
             const TMapObject*& slot = waiting[found % drawBehind];
             if (found >= drawBehind) {
                 slot->Draw(*Frame);
