@@ -14,9 +14,6 @@
 using TAntId = int64_t;
 constexpr TAntId NoAnt = -1;
 
-/// The colour of an ant's shadow.
-constexpr TPixel AntShadow = 0x808080;
-
 /// Ant states and modes.
 enum : int32_t { StateWalking = 0, StateResting = 1, StateLoading = 2 };
 enum : int32_t { ModeHomeward = 1, ModeOutward = 2 };
@@ -70,6 +67,7 @@ public:
     int64_t BestCounter = 1000000; ///< 64-bit for the same reason
 
 private:
+    static constexpr TPixel ShadowColour = 0x808080;
     /// The pixel positions of the rear, middle and head: the position and one and two headings
     /// ahead.
     struct TBodyPoints {
@@ -111,9 +109,9 @@ inline THormiguita::TBodyPoints THormiguita::BodyPoints() const {
 }
 
 template <class TPaint> void THormiguita::PaintShadow(const TBodyPoints& body, TPaint& paint) {
-    paint(body.Rear.X + 1, body.Rear.Y, AntShadow);
-    paint(body.Middle.X + 1, body.Middle.Y, AntShadow);
-    paint(body.Head.X + 1, body.Head.Y, AntShadow);
+    paint(body.Rear.X + 1, body.Rear.Y, ShadowColour);
+    paint(body.Middle.X + 1, body.Middle.Y, ShadowColour);
+    paint(body.Head.X + 1, body.Head.Y, ShadowColour);
 }
 
 template <class TPaint> void THormiguita::PaintBody(const TBodyPoints& body, TPaint& paint) {
@@ -135,7 +133,7 @@ template <class TPaint> void THormiguita::PaintCarrying(TPaint& paint) const {
         paint(left + 1, top + 1, colour);
     };
     PaintShadow(body, paint);
-    square(crumb.X + 1, crumb.Y + 1, AntShadow);
+    square(crumb.X + 1, crumb.Y + 1, ShadowColour);
     PaintBody(body, paint);
     square(crumb.X, crumb.Y, TPixel{0xFFFFFF});
 }

@@ -413,7 +413,7 @@ TEST_F(MapTest, RenderDrawsEveryObjectOnceInGridOrder) {
             const int32_t column = (k * 13) % 51;
             objects.push_back(std::make_unique<TLoggedObject>(k, log));
             local.Place(*objects.back(), Middle(column, local.CellW), Middle(row, local.CellH));
-            expected.emplace_back(static_cast<size_t>(row * 51 + column), k);
+            expected.emplace_back(static_cast<size_t>(row * local.Cols + column), k);
         }
         std::stable_sort(expected.begin(), expected.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
