@@ -1,5 +1,6 @@
 #include "colony/hormiguita.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "colony/settings.h"
@@ -47,6 +48,9 @@ void THormiguita::SetPosition(float x, float y) {
 void THormiguita::Step() {
     switch (State) {
     case StateWalking: {
+        // The settings panel keeps Speed in (0, 10] with a finite 32-bit reciprocal. Even the
+        // smallest such speed, about 2.9e-39, leaves the longer component of a heading held
+        // above 0.5 long non-zero (above 1e-39) and scales back to within 2^-20 of it.
         VectorScale(Direction, Settings.Speed);
         Move();
         const auto back = static_cast<float>(1.0 / static_cast<double>(Settings.Speed));
@@ -87,7 +91,8 @@ void THormiguita::KeepHeadingBounded() {
     // most speeds, and nothing else renormalises an ant that meets nobody. Over hours the length
     // would grow or shrink without bound, until the edge turn in Move could no longer find a
     // point inside the field; a heading that has drifted to half or twice its length is set back
-    // to unit length. Short of that, nothing changes.
+    // to unit length. Short of that, nothing changes. A step changes the length by far less than
+    // a part in a thousand (see Step), so the normalisation divides by a length near 0.5 or 2.
     const double squares = static_cast<double>(Direction.X) * Direction.X +
                            static_cast<double>(Direction.Y) * Direction.Y +
                            static_cast<double>(Direction.Z) * Direction.Z;
@@ -124,6 +129,10 @@ void THormiguita::Wander() {
 }
 
 void THormiguita::Draw(TDrawing& drawing) const {
-    ForEachPixel(
+    // An ant inside the field with a bounded heading always draws inside the frame; should
+    // anything ever break that, the ant is not drawn rather than written over foreign memory.
+    [[maybe_unused]] const bool drawn = ForEachPixel(
+        drawing.Width, drawing.Height,
         [&drawing](int32_t x, int32_t y, TPixel colour) { drawing.SetPixel(x, y, colour); });
+    assert(drawn && "an ant would draw outside the frame");
 }

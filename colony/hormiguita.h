@@ -35,8 +35,10 @@ public:
     TVector3 OldestTrailPoint() const { return Trail[TrailHead]; }
     /// Three pixels along the heading with a shadow, and a crumb when carrying.
     void Draw(TDrawing& drawing) const override;
-    /// Calls Paint(x, y, colour) for every pixel that Draw writes, in the order it writes them.
-    template <class TPaint> void ForEachPixel(TPaint&& paint) const;
+    /// Calls Paint(x, y, colour) for every pixel that Draw writes, in the order it writes them,
+    /// when all of them lie inside a surface of Width x Height; otherwise paints nothing and
+    /// returns false.
+    template <class TPaint> bool ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const;
 
     /// The two movement stages and the perception of a walking step; called by Step.
     void Move();
@@ -76,30 +78,47 @@ private:
         TIntPoint Head;
     };
     TBodyPoints BodyPoints() const;
+    /// Whether 0 <= P.X < Width and 0 <= P.Y < Height; the result of rounding NaN or a value
+    /// beyond the 32-bit range, the 32-bit minimum, is outside.
+    static bool Inside(TIntPoint p, int32_t width, int32_t height) {
+        return static_cast<uint32_t>(p.X) < static_cast<uint32_t>(width) &&
+               static_cast<uint32_t>(p.Y) < static_cast<uint32_t>(height);
+    }
+    /// Whether the body and its shadow lie inside: the shadow is one pixel right of the body,
+    /// and the middle lies between the rear and the head, since it is rounded from a sum between
+    /// theirs.
+    static bool BodyInside(const TBodyPoints& body, int32_t width, int32_t height) {
+        return Inside(body.Rear, width - 1, height) && Inside(body.Head, width - 1, height);
+    }
     /// The grey shadow one pixel right of each body point, and the body itself.
     template <class TPaint> static void PaintShadow(const TBodyPoints& body, TPaint& paint);
     template <class TPaint> static void PaintBody(const TBodyPoints& body, TPaint& paint);
     /// ForEachPixel for an ant carrying a crumb; out of line, so that the plain ant's drawing
     /// keeps all it needs in registers.
-    template <class TPaint> [[gnu::noinline]] void PaintCarrying(TPaint& paint) const;
+    template <class TPaint>
+    [[gnu::noinline]] bool PaintCarrying(int32_t width, int32_t height, TPaint& paint) const;
     void KeepHeadingBounded();
     void SampleTrail();
 };
 
-template <class TPaint> void THormiguita::ForEachPixel(TPaint&& paint) const {
+template <class TPaint>
+bool THormiguita::ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const {
     if (Mode == ModeHomeward && State != StateLoading) {
-        PaintCarrying(paint);
-        return;
+        return PaintCarrying(width, height, paint);
     }
     const TBodyPoints body = BodyPoints();
+    if (!BodyInside(body, width, height)) [[unlikely]] {
+        return false;
+    }
     PaintShadow(body, paint);
     PaintBody(body, paint);
+    return true;
 }
 
 inline THormiguita::TBodyPoints THormiguita::BodyPoints() const {
     // R() rounds the unrounded double sums half to even. An ant stands inside the field with a
-    // heading held near unit length, so every sum lies within a few pixels of the field; the
-    // pixels themselves are written unchecked for the same reason.
+    // heading held near unit length, so every sum lies within a few pixels of the field, well
+    // inside the 32-bit range; the callers still check the points against the surface.
     const double x = Position.X;
     const double y = Position.Y;
     const double dx = Direction.X;
@@ -120,12 +139,16 @@ template <class TPaint> void THormiguita::PaintBody(const TBodyPoints& body, TPa
     paint(body.Head.X, body.Head.Y, TPixel{0x606060});
 }
 
-template <class TPaint> void THormiguita::PaintCarrying(TPaint& paint) const {
+template <class TPaint>
+bool THormiguita::PaintCarrying(int32_t width, int32_t height, TPaint& paint) const {
     const TBodyPoints body = BodyPoints();
     // The crumb lies four headings ahead of the rear, over its own shadow; both are 2 x 2
     // squares, painted row by row.
     const TIntPoint crumb =
         RoundHalfEvenInRange(4.0 * Direction.X + Position.X, 4.0 * Direction.Y + Position.Y);
+    if (!BodyInside(body, width, height) || !Inside(crumb, width - 2, height - 2)) {
+        return false;
+    }
     auto square = [&paint](int32_t left, int32_t top, TPixel colour) {
         paint(left, top, colour);
         paint(left + 1, top, colour);
@@ -136,4 +159,5 @@ template <class TPaint> void THormiguita::PaintCarrying(TPaint& paint) const {
     square(crumb.X + 1, crumb.Y + 1, ShadowColour);
     PaintBody(body, paint);
     square(crumb.X, crumb.Y, TPixel{0xFFFFFF});
+    return true;
 }

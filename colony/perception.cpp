@@ -87,6 +87,9 @@ void THormiguita::MeetAnt(const THormiguita& other) {
         (other.Partner != NoAnt && other.Partner != Id)) {
         return;
     }
+    // The cosine divides by the lengths of the heading, held between 0.5 and 2 by the step, and
+    // of c, which is at least 2^-19: both positions lie in the field, where every float is a
+    // multiple of 2^-19, and d is not 0.
     if (d < Settings.ContactRange && VectorCosAngle(Direction, c) > 0.5f) {
         State = StateResting;
         RestTicks = Settings.MeetPause;
@@ -95,8 +98,10 @@ void THormiguita::MeetAnt(const THormiguita& other) {
     }
     if (other.Counter < BestCounter) {
         BestCounter = other.Counter;
+        // Trail points are positions in the field or the start entry (1, 1): floats of at least
+        // 1, multiples of 2^-23, so b is 0 or at least 2^-23 long. The guard is the zero test.
         TVector3 b = VectorSub(other.OldestTrailPoint(), OldestTrailPoint());
-        if (VectorLength(b) != 0.0f) {
+        if (IsNormalizable(VectorLength(b))) {
             VectorNormalize(b);
             Direction = b;
         }
@@ -114,9 +119,13 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
         !(VectorCosAngle(Direction, v) > 0.0f)) {
         return;
     }
+    // The tangent is as long as v, at least 2^-19 (see MeetAnt). The part of the heading along
+    // it can be much shorter: a heading that lies a subnormal angle off the centre (an ant turned
+    // along an axis, then by a subnormal randomness) leaves a subnormal projection, whose
+    // reciprocal is no finite float. Such a projection counts as none: the ant takes the tangent.
     const TVector3 tangent = VectorCross(v, MakeVector(0.0f, 0.0f, 1.0f));
     Direction = VectorProject(Direction, tangent);
-    if (VectorLength(Direction) == 0.0f) {
+    if (!IsNormalizable(VectorLength(Direction))) {
         Direction = tangent;
     }
     VectorNormalize(Direction);
@@ -141,6 +150,7 @@ void THormiguita::VisitFood(TComida& food) {
     if (!(d < 1.2 * static_cast<double>(food.Radius)) || !(d > 0.0f)) {
         return;
     }
+    // d > 0 is at least 2^-19 (see MeetAnt), so 1 / d is at most 2^19.
     Direction = v;
     VectorScale(Direction, static_cast<float>(1.0 / static_cast<double>(d)));
     if (d >= food.Radius) {
@@ -152,8 +162,9 @@ void THormiguita::VisitFood(TComida& food) {
         Map.Remove(food);
         Scenery.Free(food);
     }
+    // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see MeetAnt).
     TVector3 back = VectorSub(OldestTrailPoint(), Position);
-    if (VectorLength(back) != 0.0f) {
+    if (IsNormalizable(VectorLength(back))) {
         VectorNormalize(back);
         Direction = back;
     } else {
@@ -185,6 +196,7 @@ void THormiguita::VisitNest(const TCueva& nest) {
     if (!(d < 2.0 * static_cast<double>(nest.Radius)) || !(d > 0.0f)) {
         return;
     }
+    // d > 0 is at least 2^-19 (see MeetAnt).
     VectorNormalize(v);
     Direction = v;
     if (d >= nest.Radius) {

@@ -2,7 +2,6 @@
 // scenario must come out as its normal TScenarioError with a one-line "line N: message" that
 // names a line of the text, and a good one as commands whose fields are in range.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +20,16 @@ void Require(bool holds, const char* what) {
     }
 }
 
-/// The lines the parser counts: every piece ended by a newline, and a last one without.
+/// The lines the parser counts: every piece ended by a line feed, a carriage return and a line
+/// feed, or a carriage return alone, and a last one without.
 int64_t LineCount(std::string_view text) {
-    const auto newlines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n'));
-    return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    int64_t breaks = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        breaks += text[i] == '\n' || (text[i] == '\r' && !crlf) ? 1 : 0;
+    }
+    const bool open = !text.empty() && text.back() != '\n' && text.back() != '\r';
+    return breaks + (open ? 1 : 0);
 }
 
 void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {

@@ -55,6 +55,13 @@ void VectorNormalize(TVector3& v) {
     VectorScale(v, k);
 }
 
+bool IsNormalizable(float length) {
+    // The smallest magnitude that rounds to an infinity as a 32-bit float: the largest float
+    // plus half of its last place, 2^128 - 2^103.
+    constexpr double floatOverflowBound = 0x1.ffffffp127;
+    return length != 0.0f && 1.0 / static_cast<double>(length) < floatOverflowBound;
+}
+
 float VectorCosAngle(const TVector3& a, const TVector3& b) {
     const float d = VectorDot(a, b);
     const float lengthA = VectorLength(a);

@@ -29,8 +29,12 @@ float VectorDot(const TVector3& a, const TVector3& b);
 TVector3 VectorCross(const TVector3& a, const TVector3& b);
 /// The square root taken in double, then rounded.
 float VectorLength(const TVector3& v);
-/// Scales V by 1 / length, the reciprocal rounded to 32 bits first. V must not be zero.
+/// Scales V by 1 / length, the reciprocal rounded to 32 bits first. V must be normalizable.
 void VectorNormalize(TVector3& v);
+/// Whether a vector of this length can be normalised to a finite vector: the length is not zero
+/// and its reciprocal rounded to 32 bits is finite, which a length below about 2.9e-39 (a
+/// subnormal float) is not.
+bool IsNormalizable(float length);
 /// Dot(A, B) / (Length(B) * Length(A)). Neither may be zero.
 float VectorCosAngle(const TVector3& a, const TVector3& b);
 /// The component of V along the direction of Onto; exactly zero when it has no such component.

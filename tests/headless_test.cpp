@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "colony/hormiguita.h"
+#include "colony/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "tools/headless/runner.h"
@@ -108,18 +109,32 @@ struct TRunResult {
     std::string Stderr;
 };
 
-/// Runs the built runner with Arguments and StandardInput; Dir holds the redirections.
-/// Environment is a list of shell assignments put before the command.
+/// How the runner's standard streams are set up beyond its arguments.
+struct TRunSetUp {
+    std::string Environment = {};      ///< shell commands or assignments put before the runner
+    std::string Feed = {};             ///< a shell pipeline whose output is standard input, if any
+    std::string Output = ">/dev/null"; ///< the redirection of standard output
+};
+
+/// Runs the built runner with Arguments and StandardInput (unless SetUp feeds it); Dir holds
+/// the redirections.
 TRunResult RunBinary(const std::vector<std::string>& arguments, const TTempDir& dir,
-                     const std::string& standardInput = "", const std::string& environment = "") {
+                     const std::string& standardInput = "", const TRunSetUp& setUp = {}) {
     const std::string input = dir / "stdin.txt";
     const std::string errors = dir / "stderr.txt";
     WriteWholeFile(input, standardInput);
-    std::string command = environment + " " + ShellQuoted(WUSEL_HEADLESS_PATH);
+    std::string command = setUp.Environment + " ";
+    if (!setUp.Feed.empty()) {
+        command += setUp.Feed + " | ";
+    }
+    command += ShellQuoted(WUSEL_HEADLESS_PATH);
     for (const std::string& argument : arguments) {
         command += " " + ShellQuoted(argument);
     }
-    command += " <" + ShellQuoted(input) + " >/dev/null 2>" + ShellQuoted(errors);
+    if (setUp.Feed.empty()) {
+        command += " <" + ShellQuoted(input);
+    }
+    command += " " + setUp.Output + " 2>" + ShellQuoted(errors);
     const int status = std::system(command.c_str());
     TRunResult result;
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -165,6 +180,28 @@ TEST(ScenarioParser, ReadsEveryCommand) {
     EXPECT_EQ(commands[6].Path, "frame.png");
     EXPECT_EQ(commands[7].Kind, TCommandKind::Mask);
     EXPECT_EQ(commands[7].Line, 12);
+}
+
+// Files from other systems end their lines with CR LF or with CR alone; either counts as one
+// line break, so commands and the line numbers of errors are the same as with LF.
+TEST(ScenarioParser, EveryLineEndingBreaksALine) {
+    for (const std::string breakText : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(breakText == "\n" ? "LF" : breakText == "\r" ? "CR" : "CR LF");
+        const std::string text =
+            "tick 1" + breakText + breakText + "press 21 21 food" + breakText + "tick 2";
+        const std::vector<TCommand> commands = ParseScenario(text);
+        ASSERT_EQ(commands.size(), 3u);
+        EXPECT_EQ(commands[1].Line, 3);
+        EXPECT_EQ(commands[1].Tool, 1);
+        EXPECT_EQ(commands[2].Line, 4);
+        EXPECT_EQ(commands[2].Ticks, 2);
+        try {
+            ParseScenario(text + breakText + "bogus");
+            ADD_FAILURE() << "accepted";
+        } catch (const TScenarioError& error) {
+            EXPECT_EQ(error.Line, 5);
+        }
+    }
 }
 
 TEST(ScenarioParser, ToolNamesAreTheRadioItemsInOrder) {
@@ -473,9 +510,9 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
         std::vector<std::string> Arguments; ///< "SCENARIO" stands for the scenario file
         std::string Scenario;               ///< written to the scenario file, or standard input
         int ExitCode;
-        std::string Message;          ///< the expected start of the error output
-        std::string Mentions = {};    ///< a text the error output holds somewhere, if any
-        std::string Environment = {}; ///< shell assignments for the run
+        std::string Message;       ///< the expected start of the error output
+        std::string Mentions = {}; ///< a text the error output holds somewhere, if any
+        TRunSetUp SetUp = {};
     };
     // A font configuration without any font directory: the start mask finds no font.
     const std::string noFonts = dir / "no-fonts.conf";
@@ -539,6 +576,57 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          "",
          2,
          "wuselgarten-headless: unknown option '--fast'\nusage: "},
+        {"figures onto a full device",
+         {"--stats", "SCENARIO"},
+         "tick 1\n",
+         1,
+         "wuselgarten-headless: cannot write to standard output: No space left on device",
+         {},
+         {.Output = ">/dev/full"}},
+        {"figures onto a closed standard output",
+         {"--stats", "SCENARIO"},
+         "tick 1\n",
+         1,
+         "wuselgarten-headless: cannot write to standard output: Bad file descriptor",
+         {},
+         {.Output = ">&-"}},
+        {"no raster font",
+         {"SCENARIO"},
+         "tick 1\n",
+         1,
+         "wuselgarten-headless: font \"system\" (Terminus Bold, 16 px) not found: install the "
+         "Debian package fonts-terminus-otb",
+         {},
+         {.Environment = "FONTCONFIG_FILE=" + noFonts}},
+        {"a line without end",
+         {"/dev/zero"},
+         "",
+         2,
+         "wuselgarten-headless: /dev/zero: line 1 is longer than 1 MB"},
+        {"a line too long after short ones",
+         {"-"},
+         "",
+         2,
+         "wuselgarten-headless: standard input: line 3 is longer than 1 MB",
+         {},
+         {.Feed = "{ printf 'tick 1\\r\\n\\r'; head -c 2000000 /dev/zero; }"}},
+        {"a scenario too large",
+         {"-"},
+         "",
+         2,
+         "wuselgarten-headless: standard input is larger than 256 MB (at line ",
+         {},
+         {.Feed = "yes 'tick 0' | head -c 300000000"}},
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves far more address space than such a limit allows.
+        {"out of memory",
+         {"-"},
+         "",
+         1,
+         "wuselgarten-headless: out of memory while reading the scenario standard input",
+         {},
+         {.Environment = "ulimit -v 1000000;", .Feed = "yes 'tick 0' | head -c 200000000"}},
+#endif
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -548,7 +636,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
         for (std::string& argument : arguments) {
             argument = argument == "SCENARIO" ? scenarioPath : argument;
         }
-        const TRunResult run = RunBinary(arguments, dir, c.Scenario, c.Environment);
+        const TRunResult run = RunBinary(arguments, dir, c.Scenario, c.SetUp);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
         EXPECT_EQ(run.Stderr.substr(0, c.Message.size()), c.Message);
         if (c.Message.find("usage") == std::string::npos) {
@@ -611,3 +699,25 @@ TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
 }
 
 } // namespace
+
+// Ants on the row of a scare turn along the axis, straight at a stone on that row; a randomness
+// between about 1e-45 and 1e-37 then turns them by subnormal angles. That once made a heading
+// infinite at the stone and the frame was written far outside its pixels; now every heading
+// stays finite and every ant inside the field.
+TEST_F(HeadlessGardenTest, ATinyRandomnessAtAStoneKeepsEveryAntSound) {
+    for (const char* randomness : {"1e-39", "-1e-45", "1e-38"}) {
+        SCOPED_TRACE(randomness);
+        SetRandSeed(0);
+        THeadlessGarden headless;
+        TGarden& garden = headless.Garden();
+        RunCommands(garden, ParseScenario("apply \"2000\" \"" + std::string(randomness) +
+                                          "\" \"1\"\npress 300 269 obstacle\n"
+                                          "press 345 269 scare\n"));
+        for (int tick = 0; tick < 400; tick += 20) {
+            RunCommands(garden, ParseScenario("tick 20"));
+            const std::vector<std::string> broken =
+                CheckInvariants(*garden.Map, garden.Colony, garden.Scenery);
+            ASSERT_TRUE(broken.empty()) << "tick " << tick + 20 << ": " << broken.front();
+        }
+    }
+}

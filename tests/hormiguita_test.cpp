@@ -203,4 +203,61 @@ TEST_F(AntTest, DrawPaintsEightOperationsInOrder) {
     }
 }
 
+// Draw writes its pixels unchecked, so an ant whose state would put a pixel outside the frame
+// (it cannot happen while positions stay in the field and headings bounded) is not drawn at all;
+// the builds with assertions stop there instead.
+TEST_F(AntTest, AnAntThatWouldDrawOutsideTheFrameDrawsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        TVector3 position;
+        TVector3 heading;
+        int32_t mode;
+        bool inside;
+    };
+    const int32_t w = map.Frame->Width;
+    const auto right = static_cast<float>(w);
+    const Case cases[] = {
+        {"in the field", MakeVector(300, 200, 0), MakeVector(1, 0, 0), ModeOutward, true},
+        {"rear shadow on the last column", MakeVector(right - 2, 100, 0), MakeVector(0, 1, 0),
+         ModeOutward, true},
+        {"rear shadow beyond it", MakeVector(right - 1, 100, 0), MakeVector(0, 1, 0), ModeOutward,
+         false},
+        {"head left of the frame", MakeVector(1, 100, 0), MakeVector(-1, 0, 0), ModeOutward, false},
+        {"head below the frame", MakeVector(100, 477, 0), MakeVector(0, 1, 0), ModeOutward, false},
+        {"crumb beyond the right edge", MakeVector(right - 5, 100, 0), MakeVector(1, 0, 0),
+         ModeHomeward, false},
+        {"crumb inside", MakeVector(right - 7, 100, 0), MakeVector(1, 0, 0), ModeHomeward, true},
+        {"position not a number", MakeVector(nan, 100, 0), MakeVector(1, 0, 0), ModeOutward, false},
+        {"position infinite", MakeVector(100, -inf, 0), MakeVector(1, 0, 0), ModeHomeward, false},
+        {"position far outside", MakeVector(3e9f, 100, 0), MakeVector(1, 0, 0), ModeOutward, false},
+        {"heading not a number", MakeVector(100, 100, 0), MakeVector(nan, nan, 0), ModeOutward,
+         false},
+        {"heading huge", MakeVector(100, 100, 0), MakeVector(1e6f, 0, 0), ModeHomeward, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        THormiguita ant(map, scenery, 0);
+        ant.Position = c.position;
+        ant.Direction = c.heading;
+        ant.Mode = c.mode;
+        ant.State = StateWalking;
+        int32_t painted = 0;
+        EXPECT_EQ(
+            ant.ForEachPixel(w, map.Frame->Height, [&](int32_t, int32_t, TPixel) { ++painted; }),
+            c.inside);
+        EXPECT_EQ(painted > 0, c.inside);
+        if (!c.inside) {
+            map.Frame->Fill(0x123456);
+            EXPECT_DEBUG_DEATH(ant.Draw(*map.Frame), "outside the frame");
+            for (int32_t y = 0; y < map.Frame->Height; ++y) {
+                for (int32_t x = 0; x < w; ++x) {
+                    ASSERT_EQ(map.Frame->GetPixel(x, y), 0x123456u) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

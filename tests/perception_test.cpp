@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "support/colony_fixture.h"
 
@@ -133,6 +134,36 @@ TEST_F(PerceptionTest, ObstacleAheadTurnsAlongItsTangent) {
         RemoveAnts();
         THormiguita& ant = PlaceAnt(100, 100, c.heading);
         ant.AvoidObstacle(stone);
+        ExpectHeading(ant.Direction, c.expected);
+    }
+}
+
+// An ant heading along an axis, turned by a subnormal randomness, leans a subnormal angle off a
+// stone straight ahead: the part of its heading along the tangent is then too short to be
+// normalised (its reciprocal is no finite float), and the ant takes the tangent as if it had
+// headed at the centre. A projection just long enough is normalised as always.
+TEST_F(PerceptionTest, ASubnormalLeanAtAnObstacleTakesTheTangent) {
+    struct Case {
+        float lean;
+        TVector3 expected;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::denorm_min(), MakeVector(0, -1, 0)},
+        {1e-39f, MakeVector(0, -1, 0)},
+        {-1e-39f, MakeVector(0, -1, 0)},
+        {2.9e-39f, MakeVector(0, -1, 0)},
+        {3.0e-39f, MakeVector(0, 1, 0)},
+        {1e-38f, MakeVector(0, 1, 0)},
+        {-1e-38f, MakeVector(0, -1, 0)},
+        {1e-30f, MakeVector(0, 1, 0)},
+    };
+    TObstaculo& stone = PlaceScenery<TObstaculo>(110, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lean);
+        RemoveAnts();
+        THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, c.lean, 0));
+        ant.AvoidObstacle(stone);
+        ASSERT_TRUE(std::isfinite(ant.Direction.X) && std::isfinite(ant.Direction.Y));
         ExpectHeading(ant.Direction, c.expected);
     }
 }

@@ -77,6 +77,11 @@ const std::vector<std::string> OddTexts = {
     "1e-38",
     "3e-39",
     "2.9e-39",
+    "1e-39",
+    "-1e-39",
+    "5e-39",
+    "1e-40",
+    "-1e-44",
     "1e4000",
     "-1e4000",
     "1e-4000",
@@ -159,6 +164,8 @@ private:
             SweepRemove();
         } else if (roll < 65) {
             ScareOnAnAnt();
+        } else if (roll < 72) {
+            StoneInLineWithAScare();
         } else {
             Apply();
         }
@@ -234,6 +241,22 @@ private:
             *ants[static_cast<size_t>(Pick(0, static_cast<int64_t>(ants.size()) - 1))];
         Press(static_cast<int32_t>(std::lround(ant.Position.X)),
               static_cast<int32_t>(std::lround(ant.Position.Y)), ToolScare);
+    }
+
+    /// A stone on an ant's row, then a scare further along the same row: the ants on that row
+    /// turn along it, straight at the stone, and reach it heading along an axis, the case where
+    /// a subnormal randomness leaves a heading only a subnormal angle off the stone's centre.
+    void StoneInLineWithAScare() {
+        const auto& ants = garden_.Colony.Ants;
+        const auto& ant =
+            *ants[static_cast<size_t>(Pick(0, static_cast<int64_t>(ants.size()) - 1))];
+        const auto y = static_cast<int32_t>(std::lround(ant.Position.Y));
+        const auto x = static_cast<int32_t>(std::lround(ant.Position.X));
+        const int32_t side = Chance(50) ? 1 : -1;
+        Press(std::clamp(x - side * static_cast<int32_t>(Pick(10, 30)), FieldLeft, FieldRight), y,
+              ToolObstacle);
+        Press(std::clamp(x + side * static_cast<int32_t>(Pick(5, 40)), FieldLeft, FieldRight), y,
+              ToolScare);
     }
 
     void Apply() {

@@ -1,7 +1,10 @@
 // wuselgarten-headless: runs the colony without a window, driven by a scenario file.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +55,24 @@ void PrintError(const std::exception& error) {
     std::fprintf(stderr, "wuselgarten-headless: %s\n", error.what());
 }
 
+void PrintOutOfMemory(const std::string& doing) {
+    std::fprintf(stderr, "wuselgarten-headless: out of memory while %s\n", doing.c_str());
+}
+
+/// Writes Text to standard output; false, with a message, when it cannot be written (a full
+/// device, a closed descriptor).
+bool WriteStandardOutput(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written || std::ferror(stdout) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "wuselgarten-headless: cannot write to standard output: %s\n",
+                     std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,12 +86,20 @@ int main(int argc, char** argv) {
             options.Error.c_str());
         return ExitBadInput;
     }
+    const std::string scenarioName =
+        options.ScenarioPath == "-" ? "standard input" : options.ScenarioPath;
     std::vector<TCommand> commands;
     try {
         commands = ParseScenario(ReadScenarioFile(options.ScenarioPath));
     } catch (const TScenarioError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return ExitBadInput;
+    } catch (const TScenarioFileError& error) {
+        PrintError(error);
+        return ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        PrintOutOfMemory("reading the scenario " + scenarioName);
+        return ExitFailure;
     } catch (const std::exception& error) {
         PrintError(error);
         return ExitFailure;
@@ -80,10 +109,15 @@ int main(int argc, char** argv) {
             THeadlessGarden headless;
             const TRunStats stats =
                 RunCommandsMeasured(headless.Garden(), commands, &CountedAllocations);
-            std::fputs(FormatRunStats(stats).c_str(), stdout);
+            if (!WriteStandardOutput(FormatRunStats(stats))) {
+                return ExitFailure;
+            }
         } else {
             RunScenario(commands);
         }
+    } catch (const std::bad_alloc&) {
+        PrintOutOfMemory("starting the colony");
+        return ExitFailure;
     } catch (const std::exception& error) {
         PrintError(error);
         return ExitFailure;

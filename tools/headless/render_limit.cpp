@@ -26,7 +26,7 @@ std::vector<TPixelWrite> AntPixelWrites(const TMap& map) {
         for (const TMapObject* object : cell.List) {
             if (object->Kind == TObjectKind::Ant) {
                 static_cast<const THormiguita&>(*object).ForEachPixel(
-                    [&](int32_t x, int32_t y, TPixel color) {
+                    map.Frame->Width, map.Frame->Height, [&](int32_t x, int32_t y, TPixel color) {
                         writes.push_back(TPixelWrite{lines[y] + x, color});
                     });
             }

@@ -221,10 +221,31 @@ std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
     return command;
 }
 
+size_t LineBreakAt(std::string_view text, size_t start) {
+    const size_t end = text.find_first_of("\r\n", start);
+    return end == std::string_view::npos ? text.size() : end;
+}
+
+size_t AfterLineBreak(std::string_view text, size_t end) {
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+        return end + 2;
+    }
+    return end + 1;
+}
+
 } // namespace
 
 TScenarioError::TScenarioError(int64_t line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+
+std::string_view CommandName(TCommandKind kind) {
+    for (const TCommandSyntax& syntax : CommandSyntax) {
+        if (syntax.Kind == kind) {
+            return syntax.Name;
+        }
+    }
+    return "?";
+}
 
 std::vector<TCommand> ParseScenario(std::string_view text) {
     std::vector<TCommand> commands;
@@ -232,18 +253,17 @@ std::vector<TCommand> ParseScenario(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         ++lineNumber;
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+        const size_t end = LineBreakAt(text, start);
         if (std::optional<TCommand> command =
                 ParseLine(text.substr(start, end - start), lineNumber)) {
             commands.push_back(std::move(*command));
         }
-        start = end + 1;
+        start = AfterLineBreak(text, end);
     }
     return commands;
 }
+
+TScenarioFileError::TScenarioFileError(const std::string& message) : std::runtime_error(message) {}
 
 std::string ReadScenarioFile(const std::string& path) {
     const bool standardInput = path == "-";
@@ -256,12 +276,40 @@ std::string ReadScenarioFile(const std::string& path) {
     char buffer[65536];
     size_t count = 0;
     errno = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    // Lines are counted as they arrive, so that an endless source (a device, a runaway pipe) is
+    // refused at the limit with the line it reached instead of filling the memory.
+    int64_t line = 1;
+    size_t lineLength = 0;
+    bool afterCarriageReturn = false;
+    std::string refusal;
+    while (refusal.empty() && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (size_t i = 0; i < count && refusal.empty(); ++i) {
+            const char c = buffer[i];
+            if (c == '\n' && afterCarriageReturn) {
+                afterCarriageReturn = false;
+                continue;
+            }
+            afterCarriageReturn = c == '\r';
+            if (c == '\n' || c == '\r') {
+                ++line;
+                lineLength = 0;
+            } else if (++lineLength > MaxScenarioLineBytes) {
+                refusal = name + ": line " + std::to_string(line) + " is longer than " +
+                          std::to_string(MaxScenarioLineBytes / (1 << 20)) + " MB";
+            }
+        }
+        if (refusal.empty() && text.size() + count > MaxScenarioBytes) {
+            refusal = name + " is larger than " + std::to_string(MaxScenarioBytes / (1 << 20)) +
+                      " MB (at line " + std::to_string(line) + ")";
+        }
         text.append(buffer, count);
     }
     const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     if (!standardInput) {
         std::fclose(file);
+    }
+    if (!refusal.empty()) {
+        throw TScenarioFileError(refusal);
     }
     if (error != 0) {
         throw std::runtime_error("cannot read " + name + ": " + std::strerror(error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -42,9 +43,24 @@ public:
     int64_t Line;
 };
 
-/// Parses a whole scenario; throws TScenarioError for the first malformed line.
+// A scenario file refused for its size before it is parsed.
+class TScenarioFileError : public std::runtime_error {
+public:
+    explicit TScenarioFileError(const std::string& message);
+};
+
+/// The largest scenario and the longest line that ReadScenarioFile accepts.
+constexpr size_t MaxScenarioBytes = size_t{256} << 20;
+constexpr size_t MaxScenarioLineBytes = size_t{1} << 20;
+
+/// The word that starts a command of this kind in a scenario.
+std::string_view CommandName(TCommandKind kind);
+
+/// Parses a whole scenario; throws TScenarioError for the first malformed line. A line ends at
+/// a line feed, a carriage return followed by a line feed, or a carriage return alone.
 std::vector<TCommand> ParseScenario(std::string_view text);
 
 /// The bytes of the scenario file at Path, or of standard input for "-"; throws
-/// std::runtime_error "cannot read PATH: reason".
+/// TScenarioFileError "PATH: line N is longer than 1 MB" or "PATH is larger than 256 MB (at line
+/// N)", and std::runtime_error "cannot read PATH: reason".
 std::string ReadScenarioFile(const std::string& path);
