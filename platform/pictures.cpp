@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -124,7 +125,6 @@ private:
 // ---- PNG ----
 
 struct TPngEncoder {
-    std::FILE* File = nullptr;
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     std::vector<png_byte> Row;
@@ -134,11 +134,16 @@ struct TPngEncoder {
         if (Png != nullptr) {
             png_destroy_write_struct(&Png, &Info);
         }
-        if (File != nullptr) {
-            std::fclose(File);
-        }
     }
 };
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string PngFailure(const std::string& path) {
+    return "cannot write the PNG file \"" + path + "\": ";
+}
 
 void PngError(png_structp png, png_const_charp message) {
     static_cast<TPngEncoder*>(png_get_error_ptr(png))->Message = message;
@@ -148,11 +153,11 @@ void PngError(png_structp png, png_const_charp message) {
 void PngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // False when libpng reported an error; the message is in encoder.Message.
-bool RunPng(TPngEncoder& encoder, const TBitmap& bitmap) {
+bool RunPng(TPngEncoder& encoder, std::FILE* file, const TBitmap& bitmap) {
     if (setjmp(png_jmpbuf(encoder.Png)) != 0) {
         return false;
     }
-    png_init_io(encoder.Png, encoder.File);
+    png_init_io(encoder.Png, file);
     png_set_IHDR(encoder.Png, encoder.Info, static_cast<png_uint_32>(bitmap.Width()),
                  static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -225,29 +230,33 @@ TBitmap DecodeBmp(std::span<const uint8_t> data) {
 }
 
 void WritePng(const std::string& path, const TBitmap& bitmap) {
-    const std::string failed = "cannot write the PNG file \"" + path + "\": ";
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
-        throw std::runtime_error(failed + "the picture is empty");
+        throw std::runtime_error(PngFailure(path) + "the picture is empty");
+    }
+    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (file == nullptr) {
+        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
+    }
+    WritePng(file.get(), path, bitmap);
+    if (std::fclose(file.release()) != 0) {
+        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
+    }
+}
+
+void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
+        throw std::runtime_error(PngFailure(path) + "the picture is empty");
     }
     TPngEncoder encoder;
-    encoder.File = std::fopen(path.c_str(), "wb");
-    if (encoder.File == nullptr) {
-        throw std::runtime_error(failed + std::strerror(errno));
-    }
     encoder.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoder, PngError, PngWarning);
     if (encoder.Png != nullptr) {
         encoder.Info = png_create_info_struct(encoder.Png);
     }
     if (encoder.Info == nullptr) {
-        throw std::runtime_error(failed + "libpng could not be initialised");
+        throw std::runtime_error(PngFailure(path) + "libpng could not be initialised");
     }
     encoder.Row.resize(static_cast<size_t>(bitmap.Width()) * 3);
-    if (!RunPng(encoder, bitmap)) {
-        throw std::runtime_error(failed + encoder.Message);
-    }
-    std::FILE* file = encoder.File;
-    encoder.File = nullptr;
-    if (std::fclose(file) != 0) {
-        throw std::runtime_error(failed + std::strerror(errno));
+    if (!RunPng(encoder, file, bitmap)) {
+        throw std::runtime_error(PngFailure(path) + encoder.Message);
     }
 }

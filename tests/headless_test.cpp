@@ -18,6 +18,7 @@
 #include "colony/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
+#include "support/temp_dir.h"
 #include "tools/headless/runner.h"
 #include "tools/headless/scenario.h"
 #include "tools/headless/state_dump.h"
@@ -73,28 +74,6 @@ std::string RunInProcess(const std::string& scenario) {
     RunCommands(headless.Garden(), ParseScenario(scenario));
     return FormatState(headless.Garden());
 }
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TTempDir {
-public:
-    TTempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wusel-headless-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary directory");
-        }
-        path_ = pattern;
-    }
-    ~TTempDir() { std::filesystem::remove_all(path_); }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";

@@ -14,6 +14,7 @@
 
 #include "platform/resources.h"
 #include "support/flat_jpeg.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -203,25 +204,6 @@ TEST(DecodeBmp, MalformedFilesThrow) {
 }
 
 // ---- PNG ----
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wusel-png-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory");
-        }
-        path_ = pattern;
-    }
-    ~TTempDir() { std::filesystem::remove_all(path_); }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(WritePng, RoundTripGivesTheSamePixels) {
     const TTempDir dir;

@@ -1,0 +1,67 @@
+// Writing a film of the colony at work, as the film command will: 600 frames of 640 x 479, one
+// every 5 ticks of 2000 ants with food, nests and stones (the scenery of foraging-2000), from
+// the first tick on. Only the writer is timed; the ticks between the frames are not.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/mouse_tools.h"
+#include "bench/bench_garden.h"
+#include "platform/film_palette.h"
+#include "platform/gif_writer.h"
+
+namespace {
+
+constexpr int FilmFrames = 600;
+constexpr int TicksPerFrame = 5;
+
+void PlaceForagingScenery(TGarden& garden) {
+    garden.MouseDown(240, 200, ToolFood);
+    garden.MouseDown(400, 210, ToolFood);
+    garden.MouseDown(330, 290, ToolFood);
+    garden.MouseDown(180, 260, ToolNest);
+    garden.MouseDown(470, 260, ToolNest);
+    garden.MouseDown(300, 160, ToolNest);
+    garden.MouseDown(270, 240, ToolObstacle);
+    garden.MouseDown(360, 240, ToolObstacle);
+}
+
+void BM_GifFilm(benchmark::State& state) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "wusel-bench-film.gif").string();
+    FilmPalette(); // chosen once per program, before the first film
+    double bytes = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto headless = StartGarden(2000, 0);
+        TGarden& garden = headless->Garden();
+        PlaceForagingScenery(garden);
+        garden.Tick();
+        state.ResumeTiming();
+        TGifWriter writer(path, 640, 479, 2 * TicksPerFrame);
+        for (int frame = 0; frame < FilmFrames; ++frame) {
+            if (frame > 0) {
+                state.PauseTiming();
+                for (int tick = 0; tick < TicksPerFrame; ++tick) {
+                    garden.Tick();
+                }
+                state.ResumeTiming();
+            }
+            writer.AddFrame(*garden.Map->Frame->Bitmap);
+        }
+        writer.Finish();
+        state.PauseTiming();
+        bytes = static_cast<double>(std::filesystem::file_size(path));
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * FilmFrames, benchmark::Counter::kIsRate);
+    state.counters["film_megabytes"] = bytes / 1e6;
+}
+
+BENCHMARK(BM_GifFilm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,543 @@
+#include "platform/gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "app/mouse_tools.h"
+#include "platform/film_palette.h"
+#include "platform/random.h"
+#include "support/temp_dir.h"
+#include "tools/headless/runner.h"
+
+namespace {
+
+// ---- reading a film back with giflib ----
+
+struct TImage {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    GraphicsControlBlock Control{};
+    std::vector<uint8_t> Indices;
+};
+
+struct TReadFilm {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint32_t> Colours; // the global colour table
+    int LoopCount = -1;            // from the NETSCAPE2.0 block; -1 without one
+    std::vector<TImage> Images;
+    /// What a viewer shows after each image: the image laid over the picture before it, its
+    /// transparent pixels letting the picture before show through.
+    std::vector<std::vector<uint32_t>> Shown;
+};
+
+struct TGifCloser {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+int LoopCountOf(const SavedImage& image) {
+    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
+        const ExtensionBlock& block = image.ExtensionBlocks[i];
+        const ExtensionBlock& next = image.ExtensionBlocks[i + 1];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 &&
+            next.Function == CONTINUE_EXT_FUNC_CODE && next.ByteCount == 3 && next.Bytes[0] == 1) {
+            return next.Bytes[1] | next.Bytes[2] << 8;
+        }
+    }
+    return -1;
+}
+
+TReadFilm ReadFilm(const std::string& path) {
+    int error = 0;
+    const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpenFileName(path.c_str(), &error));
+    if (gif == nullptr) {
+        throw std::runtime_error(path + ": " + GifErrorString(error));
+    }
+    if (DGifSlurp(gif.get()) != GIF_OK) {
+        throw std::runtime_error(path + ": " + GifErrorString(gif->Error));
+    }
+    if (gif->SColorMap == nullptr || gif->ImageCount == 0) {
+        throw std::runtime_error(path + ": no colour table or no image");
+    }
+    TReadFilm film;
+    film.Width = gif->SWidth;
+    film.Height = gif->SHeight;
+    for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+        const GifColorType& colour = gif->SColorMap->Colors[i];
+        film.Colours.push_back(
+            static_cast<uint32_t>(colour.Red << 16 | colour.Green << 8 | colour.Blue));
+    }
+    film.LoopCount = LoopCountOf(gif->SavedImages[0]);
+    std::vector<uint32_t> picture(static_cast<size_t>(film.Width) * film.Height);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& saved = gif->SavedImages[i];
+        TImage image;
+        image.Left = saved.ImageDesc.Left;
+        image.Top = saved.ImageDesc.Top;
+        image.Width = saved.ImageDesc.Width;
+        image.Height = saved.ImageDesc.Height;
+        if (saved.ImageDesc.ColorMap != nullptr || saved.ImageDesc.Interlace ||
+            image.Left + image.Width > film.Width || image.Top + image.Height > film.Height ||
+            DGifSavedExtensionToGCB(gif.get(), i, &image.Control) != GIF_OK) {
+            throw std::runtime_error(path + ": image " + std::to_string(i) + " is unexpected");
+        }
+        image.Indices.assign(saved.RasterBits,
+                             saved.RasterBits + static_cast<size_t>(image.Width) * image.Height);
+        for (int32_t y = 0; y < image.Height; ++y) {
+            for (int32_t x = 0; x < image.Width; ++x) {
+                const uint8_t index = image.Indices[static_cast<size_t>(y) * image.Width + x];
+                if (index != image.Control.TransparentColor) {
+                    picture[static_cast<size_t>(image.Top + y) * film.Width + image.Left + x] =
+                        film.Colours.at(index);
+                }
+            }
+        }
+        film.Images.push_back(std::move(image));
+        film.Shown.push_back(picture);
+    }
+    return film;
+}
+
+// ---- frames ----
+
+std::vector<uint32_t> PixelsOf(const TBitmap& frame) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < frame.Height(); ++y) {
+        for (int32_t x = 0; x < frame.Width(); ++x) {
+            pixels.push_back(frame.ScanLine(y)[x] & 0x00FFFFFF);
+        }
+    }
+    return pixels;
+}
+
+TBitmap FrameOf(int32_t width, int32_t height,
+                const std::function<uint32_t(int32_t, int32_t)>& colour) {
+    TBitmap frame;
+    frame.SetSize(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            frame.ScanLine(y)[x] = colour(x, y);
+        }
+    }
+    return frame;
+}
+
+// Frames of the colony at work: food, nests and a stone by the start word, one frame every 4
+// ticks from the first one.
+std::vector<TBitmap> ColonyFrames(int count) {
+    SetRandSeed(0);
+    THeadlessGarden headless;
+    TGarden& garden = headless.Garden();
+    garden.MouseDown(300, 230, ToolFood);
+    garden.MouseDown(200, 230, ToolNest);
+    garden.MouseDown(420, 220, ToolNest);
+    garden.MouseDown(260, 215, ToolObstacle);
+    garden.MouseDown(350, 240, ToolObstacle);
+    std::vector<TBitmap> frames;
+    for (int i = 0; i < count; ++i) {
+        for (int tick = 0; tick < (i == 0 ? 1 : 4); ++tick) {
+            garden.Tick();
+        }
+        const TBitmap& frame = *garden.Map->Frame->Bitmap;
+        frames.push_back(FrameOf(frame.Width(), frame.Height(),
+                                 [&](int32_t x, int32_t y) { return frame.ScanLine(y)[x]; }));
+    }
+    return frames;
+}
+
+void AddAndFinish(TGifWriter& writer, const std::vector<TBitmap>& frames) {
+    for (const TBitmap& frame : frames) {
+        writer.AddFrame(frame);
+    }
+    EXPECT_EQ(writer.FrameCount(), static_cast<int32_t>(frames.size()));
+    writer.Finish();
+}
+
+std::string WriteFilm(const std::string& path, const std::vector<TBitmap>& frames, int32_t delay,
+                      const TGifPalette& palette) {
+    TGifWriter writer(path, frames[0].Width(), frames[0].Height(), delay, palette);
+    AddAndFinish(writer, frames);
+    return path;
+}
+
+uint32_t LeastDistance(const std::vector<uint32_t>& colours, uint32_t pixel) {
+    uint32_t least = UINT32_MAX;
+    for (uint32_t colour : colours) {
+        least = std::min(least, TGifPalette::Distance(pixel, colour));
+    }
+    return least;
+}
+
+int WorstChannelError(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        worst = std::max(worst,
+                         std::abs(TGifPalette::Channel(a, shift) - TGifPalette::Channel(b, shift)));
+    }
+    return worst;
+}
+
+// ---- the colony's frames ----
+
+TEST(GifWriter, ColonyFramesComeBackAsTheirNearestPaletteColours) {
+    const std::vector<TBitmap> frames = ColonyFrames(5);
+    const TTempDir dir;
+    TGifWriter writer(dir / "colony.gif", 640, 479, 7); // with the film palette
+    AddAndFinish(writer, frames);
+    const TReadFilm film = ReadFilm(dir / "colony.gif");
+
+    EXPECT_EQ(film.Width, 640);
+    EXPECT_EQ(film.Height, 479);
+    EXPECT_EQ(film.LoopCount, 0) << "loops for ever";
+    ASSERT_EQ(film.Colours.size(), 256u);
+    ASSERT_EQ(film.Images.size(), frames.size());
+    // The film's colours are the palette's; the last index is kept for transparency.
+    const std::vector<uint32_t> colours(film.Colours.begin(), film.Colours.end() - 1);
+    EXPECT_EQ(colours, FilmPalette().Colours());
+    for (size_t i = 0; i < film.Images.size(); ++i) {
+        const TImage& image = film.Images[i];
+        EXPECT_EQ(image.Control.DelayTime, 7) << i;
+        EXPECT_EQ(image.Control.DisposalMode, DISPOSE_DO_NOT) << i;
+        EXPECT_EQ(image.Control.TransparentColor, i == 0 ? NO_TRANSPARENT_COLOR : 255) << i;
+    }
+    EXPECT_EQ(film.Images[0].Width * film.Images[0].Height, 640 * 479) << "the first is whole";
+
+    std::set<uint32_t> exactSeen;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::vector<uint32_t> input = PixelsOf(frames[i]);
+        int64_t wrong = 0;
+        int worst = 0;
+        for (size_t p = 0; p < input.size(); ++p) {
+            const uint32_t shown = film.Shown[i][p];
+            const bool exact =
+                std::ranges::find(FilmExactColours, input[p]) != FilmExactColours.end();
+            if (exact) {
+                exactSeen.insert(input[p]);
+            }
+            if ((exact && shown != input[p]) ||
+                TGifPalette::Distance(shown, input[p]) != LeastDistance(colours, input[p])) {
+                if (wrong++ == 0) {
+                    ADD_FAILURE() << "frame " << i << " pixel " << p << ": 0x" << std::hex
+                                  << input[p] << " shown as 0x" << shown;
+                }
+            }
+            worst = std::max(worst, WorstChannelError(shown, input[p]));
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << i;
+        EXPECT_LE(worst, 24) << "frame " << i;
+    }
+    EXPECT_EQ(exactSeen.size(), FilmExactColours.size()) << "the frames draw every exact colour";
+}
+
+TEST(GifWriter, FramesOfPaletteColoursComeBackExactly) {
+    const std::vector<uint32_t>& colours = FilmPalette().Colours();
+    std::vector<TBitmap> frames;
+    for (size_t k = 0; k < 3; ++k) {
+        frames.push_back(FrameOf(64, 48, [&](int32_t x, int32_t y) {
+            return colours[(static_cast<size_t>(x / (k + 1) + 3 * y) + 11 * k) % colours.size()];
+        }));
+    }
+    const TTempDir dir;
+    const TReadFilm film = ReadFilm(WriteFilm(dir / "palette.gif", frames, 0, FilmPalette()));
+    ASSERT_EQ(film.Shown.size(), frames.size());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_EQ(film.Shown[k], PixelsOf(frames[k])) << "frame " << k;
+        EXPECT_EQ(film.Images[k].Control.DelayTime, 0);
+    }
+}
+
+// ---- what a later frame holds ----
+
+const TGifPalette& SmallPalette() {
+    static const TGifPalette palette({0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF});
+    return palette;
+}
+constexpr uint8_t Transparent = 5; // the first index after the palette's colours
+
+struct TChange {
+    int32_t X, Y;
+    uint32_t Colour;
+    uint8_t Index; // of the small palette's colour that must show
+};
+
+struct TChangeCase {
+    const char* Name;
+    std::vector<TChange> Changes; // laid on a black 16 x 8 frame
+    int32_t Left, Top, Width, Height;
+};
+
+void PrintTo(const TChangeCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
+class GifWriterChange : public ::testing::TestWithParam<TChangeCase> {};
+
+TEST_P(GifWriterChange, LaterImageCoversOnlyTheChangedRectangle) {
+    const TChangeCase& test = GetParam();
+    const TBitmap black = FrameOf(16, 8, [](int32_t, int32_t) { return 0u; });
+    TBitmap changed = FrameOf(16, 8, [](int32_t, int32_t) { return 0u; });
+    for (const TChange& change : test.Changes) {
+        changed.ScanLine(change.Y)[change.X] = change.Colour;
+    }
+    const TTempDir dir;
+    TGifWriter writer(dir / "film.gif", 16, 8, 3, SmallPalette());
+    writer.AddFrame(black);
+    writer.AddFrame(changed);
+    writer.Finish();
+    const TReadFilm film = ReadFilm(dir / "film.gif");
+    ASSERT_EQ(film.Images.size(), 2u);
+    ASSERT_EQ(film.Colours,
+              (std::vector<uint32_t>{0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0}));
+    const TImage& image = film.Images[1];
+    EXPECT_EQ(image.Left, test.Left);
+    EXPECT_EQ(image.Top, test.Top);
+    EXPECT_EQ(image.Width, test.Width);
+    EXPECT_EQ(image.Height, test.Height);
+    EXPECT_EQ(image.Control.TransparentColor, Transparent);
+    EXPECT_EQ(image.Control.DisposalMode, DISPOSE_DO_NOT);
+
+    std::vector<uint8_t> expected(static_cast<size_t>(test.Width) * test.Height, Transparent);
+    std::vector<uint32_t> shown(16 * 8, 0);
+    for (const TChange& change : test.Changes) {
+        shown[static_cast<size_t>(change.Y) * 16 + change.X] = film.Colours[change.Index];
+        if (change.Index != 0) {
+            expected[static_cast<size_t>(change.Y - test.Top) * test.Width + change.X - test.Left] =
+                change.Index;
+        }
+    }
+    EXPECT_EQ(image.Indices, expected);
+    EXPECT_EQ(film.Shown[1], shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GifWriterChange,
+    ::testing::Values(
+        TChangeCase{"TwoPixels", {{3, 2, 0xFF0000, 2}, {7, 5, 0x00FF00, 3}}, 3, 2, 5, 4},
+        TChangeCase{"TheLastPixel", {{15, 7, 0xFFFFFF, 1}}, 15, 7, 1, 1},
+        TChangeCase{
+            "TheFirstAndTheLastPixel", {{0, 0, 0x0000FF, 4}, {15, 7, 0x0000FF, 4}}, 0, 0, 16, 8},
+        TChangeCase{"ARow",
+                    [] {
+                        std::vector<TChange> row;
+                        for (int32_t x = 0; x < 16; ++x) {
+                            row.push_back({x, 4, 0xF01010, 2});
+                        }
+                        return row;
+                    }(),
+                    0, 4, 16, 1},
+        // A new colour whose nearest is the colour shown before changes nothing.
+        TChangeCase{"SameNearestColour", {{4, 4, 0x101010, 0}, {9, 1, 0x0A0000, 0}}, 0, 0, 1, 1},
+        TChangeCase{"Nothing", {}, 0, 0, 1, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GifWriter, ASequenceOfChangesShowsEachFrame) {
+    // Away and back: each frame must show as given though the images hold only their changes.
+    const std::vector<std::function<uint32_t(int32_t, int32_t)>> looks = {
+        [](int32_t x, int32_t y) { return (x + y) % 3 == 0 ? 0xFF0000u : 0x000000u; },
+        [](int32_t x, int32_t y) {
+            return x > 9 && y < 3 ? 0xFFFFFFu : ((x + y) % 3 == 0 ? 0xFF0000u : 0u);
+        },
+        [](int32_t x, int32_t y) {
+            return x > 9 && y < 3 ? 0xFFFFFFu : ((x + y) % 3 == 0 ? 0xFF0000u : 0u);
+        },
+        [](int32_t x, int32_t y) { return (x + y) % 3 == 0 ? 0xFF0000u : 0x000000u; },
+        [](int32_t, int32_t) { return 0x0000FFu; },
+    };
+    std::vector<TBitmap> frames;
+    for (const auto& look : looks) {
+        frames.push_back(FrameOf(16, 8, look));
+    }
+    const TTempDir dir;
+    const TReadFilm film = ReadFilm(WriteFilm(dir / "film.gif", frames, 5, SmallPalette()));
+    ASSERT_EQ(film.Images.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(film.Shown[i], PixelsOf(frames[i])) << "frame " << i;
+    }
+    EXPECT_EQ(film.Images[1].Width * film.Images[1].Height, 6 * 3);
+    EXPECT_EQ(film.Images[2].Width * film.Images[2].Height, 1) << "nothing changed";
+    EXPECT_EQ(film.Images[3].Width * film.Images[3].Height, 6 * 3);
+}
+
+// ---- failures ----
+
+std::string FailureOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+std::string GifFailure(const std::string& path, const std::string& reason) {
+    return "cannot write the GIF file \"" + path + "\": " + reason;
+}
+
+// A film of one frame of noise in the small palette, large enough to pass any buffer.
+void WriteNoise(const std::string& path, int32_t side) {
+    std::minstd_rand generator(1);
+    const TBitmap frame = FrameOf(side, side, [&](int32_t, int32_t) {
+        return SmallPalette().Colours()[generator() % SmallPalette().Colours().size()];
+    });
+    TGifWriter writer(path, side, side, 10, SmallPalette());
+    writer.AddFrame(frame);
+    writer.Finish();
+}
+
+struct TFailureCase {
+    const char* Name;
+    std::string Path; // "DIR" stands for the test's directory
+    int32_t Side;
+    int Error;
+};
+
+void PrintTo(const TFailureCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
+class GifWriterFailure : public ::testing::TestWithParam<TFailureCase> {};
+
+TEST_P(GifWriterFailure, NamesThePathAndLeavesNothing) {
+    const TFailureCase& test = GetParam();
+    const TTempDir dir;
+    std::filesystem::create_directory(dir / "film.gif");
+    std::ofstream(dir / "notes.txt") << "a file";
+    if (test.Path == "/dev/full" && !std::filesystem::exists(test.Path)) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::string path = test.Path;
+    if (path.starts_with("DIR")) {
+        path = dir.Path().string() + path.substr(3);
+    }
+    EXPECT_EQ(FailureOf([&] { WriteNoise(path, test.Side); }),
+              GifFailure(path, std::strerror(test.Error)));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"film.gif", "notes.txt"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "film.gif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, GifWriterFailure,
+    ::testing::Values(TFailureCase{"MissingDirectory", "DIR/missing/film.gif", 8, ENOENT},
+                      TFailureCase{"UnderAFile", "DIR/notes.txt/film.gif", 8, ENOTDIR},
+                      TFailureCase{"ADirectory", "DIR/film.gif", 8, EISDIR},
+                      TFailureCase{"DirectoryName", "DIR/missing/", 8, EISDIR},
+                      TFailureCase{"FullDeviceSmallFilm", "/dev/full", 8, ENOSPC},
+                      TFailureCase{"FullDeviceLargeFilm", "/dev/full", 400, ENOSPC}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(GifWriter, AnAbandonedFilmLeavesTheOldFileAsItWas) {
+    const TTempDir dir;
+    const std::string path = dir / "film.gif";
+    std::ofstream(path) << "the old film";
+    const TBitmap frame = FrameOf(8, 8, [](int32_t, int32_t) { return 0xFF0000u; });
+    const TBitmap wrongSize = FrameOf(8, 9, [](int32_t, int32_t) { return 0xFF0000u; });
+    {
+        TGifWriter writer(path, 8, 8, 10, SmallPalette());
+        writer.AddFrame(frame);
+        EXPECT_EQ(dir.Names().size(), 2u) << "the film is written beside the old one";
+        EXPECT_EQ(FailureOf([&] { writer.AddFrame(wrongSize); }),
+                  GifFailure(path, "a frame of 8 x 9 does not fit a film of 8 x 8"));
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
+        EXPECT_EQ(FailureOf([&] { writer.AddFrame(frame); }),
+                  GifFailure(path, "the film was abandoned after an error"));
+        EXPECT_EQ(FailureOf([&] { writer.Finish(); }),
+                  GifFailure(path, "the film was abandoned after an error"));
+    }
+    {
+        TGifWriter writer(path, 8, 8, 10, SmallPalette());
+        writer.AddFrame(frame); // and never finished
+    }
+    {
+        TGifWriter writer(path, 8, 8, 10, SmallPalette());
+        EXPECT_EQ(FailureOf([&] { writer.Finish(); }), GifFailure(path, "the film has no frames"));
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
+    EXPECT_EQ(Contents(path), "the old film");
+}
+
+TEST(GifWriter, AFinishedFilmReplacesTheOldFile) {
+    const TTempDir dir;
+    const std::string path = dir / "film.gif";
+    std::ofstream(path) << "the old film";
+    WriteNoise(path, 8);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
+    EXPECT_EQ(ReadFilm(path).Images.size(), 1u);
+
+    TGifWriter writer(path, 8, 8, 10, SmallPalette());
+    writer.AddFrame(FrameOf(8, 8, [](int32_t, int32_t) { return 0u; }));
+    writer.Finish();
+    EXPECT_EQ(FailureOf([&] { writer.Finish(); }),
+              GifFailure(path, "the film is already finished"));
+    EXPECT_EQ(ReadFilm(path).Images.size(), 1u) << "the finished film stays";
+}
+
+TEST(GifWriter, RefusesSizesAndDelaysAGifCannotHold) {
+    struct TCase {
+        int32_t Width, Height, Delay;
+        std::string Reason;
+    };
+    const std::vector<TCase> cases = {
+        {0, 5, 10, "a frame of 0 x 5 is not 1 to 65535 pixels on each side"},
+        {5, -1, 10, "a frame of 5 x -1 is not 1 to 65535 pixels on each side"},
+        {65536, 5, 10, "a frame of 65536 x 5 is not 1 to 65535 pixels on each side"},
+        {5, 5, -1, "the delay -1 is not 0 to 65535 hundredths of a second"},
+        {5, 5, 65536, "the delay 65536 is not 0 to 65535 hundredths of a second"},
+    };
+    const TTempDir dir;
+    const std::string path = dir / "film.gif";
+    for (const TCase& test : cases) {
+        EXPECT_EQ(FailureOf([&] { TGifWriter writer(path, test.Width, test.Height, test.Delay); }),
+                  GifFailure(path, test.Reason));
+    }
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+// Writes a film under a file size limit of 4 KiB, so that a write fails part-way, as on a full
+// disk; the exit status is 0 when the failure names the path and the old file is untouched.
+[[noreturn]] void WriteUnderASizeLimit(const TTempDir& dir, const std::string& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool named =
+        FailureOf([&] { WriteNoise(path, 300); }) == GifFailure(path, std::strerror(EFBIG));
+    const bool clean =
+        dir.Names() == std::vector<std::string>{"film.gif"} && Contents(path) == "the old film";
+    std::_Exit(named && clean ? 0 : 1);
+}
+
+TEST(GifWriterDeathTest, AFailedWriteRemovesTheHalfWrittenFile) {
+    const TTempDir dir;
+    const std::string path = dir / "film.gif";
+    std::ofstream(path) << "the old film";
+    EXPECT_EXIT(WriteUnderASizeLimit(dir, path), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
