@@ -1,4 +1,4 @@
-#include "bench/bench_garden.h"
+#include "bench_garden.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tools/headless/runner.h"
+#include "runner/runner.h"
 
 /// The garden as the program starts it (seed 0, default settings, the sprites loaded), grown or
 /// shrunk to Ants ants with the "Anwenden" button, then ticked Ticks times.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/mouse_tools.h"
-#include "bench/bench_garden.h"
+#include "bench_garden.h"
 #include "platform/film_palette.h"
 #include "platform/gif_writer.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "bench/bench_garden.h"
-#include "tools/headless/render_limit.h"
+#include "bench_garden.h"
+#include "runner/render_limit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_garden.h"
+#include "bench_garden.h"
 #include "colony/perception_stats.h"
 
 namespace {

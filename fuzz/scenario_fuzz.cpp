@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/headless/scenario.h"
+#include "runner/scenario.h"
 
 namespace {
 

@@ -4,12 +4,15 @@
 // length, every ant inside the field, every pixel it would draw inside the frame); after every
 // eighth action and at the end all of them (every object filed in its cell, the scenery too).
 //
-// The program: one byte chooses the opening ant count, 50 to 2090; then each action starts with a
-// byte whose value modulo 4 chooses it:
-//   0  apply: two bytes of ant count, then the randomness and the speed texts
+// The program: one byte chooses the opening ant count, 50 to 1070; then each action starts with a
+// byte whose value modulo 5 chooses it:
+//   0  apply: two bytes of ant count (50 to 1000), then the randomness and the speed texts
 //   1  press: a tool byte, then x and y as two bytes each, taken modulo the frame's size
 //   2  press on the row or column of the previous press: a tool byte, an axis byte, an offset byte
 //   3  tick: one byte, 1 to 64 ticks
+//   4  press on the row or column of an ant: a tool byte, an ant byte, an axis byte, an offset byte
+// Counts stay at most about a thousand ants, so that a run takes a fraction of a second even with
+// the sanitizers; more ants change nothing in what one ant does.
 // A text is a 32-bit float's bit pattern (five bytes: a marker, then the bits) printed as the
 // shortest text that reads back to it, which reaches subnormal, huge and negative values alike,
 // or up to 15 raw bytes. The run ends after 200 ticks or 300 actions.
@@ -24,9 +27,10 @@
 #include <vector>
 
 #include "app/garden.h"
-#include "colony/invariants.h"
+#include "support/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
+#include "platform/rounding.h"
 #include "world/sprites.h"
 
 namespace {
@@ -134,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetRandSeed(0);
     TGarden garden;
     garden.FormShow();
-    Apply(garden, 50u + 8u * input.Byte(), "0.2", "1");
+    Apply(garden, 50u + 4u * input.Byte(), "0.2", "1");
     Check(garden, "the start");
 
     const int32_t width = garden.Map->Background->Width;
@@ -144,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t ticks = 0;
     for (int64_t actions = 0; actions < MaxActions && ticks < MaxTicks && !input.Empty();
          ++actions) {
-        switch (input.Byte() % 4) {
+        switch (input.Byte() % 5) {
         case 0: {
-            const uint32_t count = input.Word(2);
+            const uint32_t count = 50u + input.Word(2) % 951u;
             const std::string randomness = input.Text();
             const std::string speed = input.Text();
             Apply(garden, count, randomness, speed);
@@ -170,7 +174,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckAfterAction(garden, actions, "press in line");
             break;
         }
-        default: {
+        case 4: {
+            const int32_t tool = input.Byte() % 5;
+            const auto& ants = garden.Colony.Ants;
+            const THormiguita& ant = *ants[input.Byte() % ants.size()];
+            const bool sameRow = input.Byte() % 2 == 0;
+            const int32_t offset = static_cast<int8_t>(input.Byte());
+            lastX = RoundHalfEven(ant.Position.X) + (sameRow ? offset : 0);
+            lastY = RoundHalfEven(ant.Position.Y) + (sameRow ? 0 : offset);
+            garden.MouseDown(lastX, lastY, tool);
+            CheckAfterAction(garden, actions, "press by an ant");
+            break;
+        }
+        case 3: {
             const int64_t count = 1 + input.Byte() % 64;
             for (int64_t i = 0; i < count && ticks < MaxTicks; ++i, ++ticks) {
                 garden.Tick();

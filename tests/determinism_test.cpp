@@ -8,9 +8,9 @@
 
 #include "platform/bitmap.h"
 #include "platform/random.h"
-#include "tools/headless/runner.h"
-#include "tools/headless/scenario.h"
-#include "tools/headless/state_dump.h"
+#include "runner/runner.h"
+#include "runner/scenario.h"
+#include "runner/state_dump.h"
 
 // The simulation's bits are fixed: the same scenario must always give the same state and the same
 // frame, whatever is done to make the ticks faster. The hashes below were taken from the program

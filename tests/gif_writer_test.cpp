@@ -25,7 +25,7 @@
 #include "platform/film_palette.h"
 #include "platform/random.h"
 #include "support/temp_dir.h"
-#include "tools/headless/runner.h"
+#include "runner/runner.h"
 
 namespace {
 

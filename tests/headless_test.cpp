@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "colony/hormiguita.h"
-#include "colony/invariants.h"
+#include "support/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "support/temp_dir.h"
-#include "tools/headless/runner.h"
-#include "tools/headless/scenario.h"
-#include "tools/headless/state_dump.h"
+#include "runner/runner.h"
+#include "runner/scenario.h"
+#include "runner/state_dump.h"
 #include "world/scenery.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "colony/invariants.h"
+#include "support/invariants.h"
 #include "support/program_start.h"
 
 #include <cmath>

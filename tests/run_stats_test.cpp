@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "tools/headless/run_stats.h"
-#include "tools/headless/runner.h"
-#include "tools/headless/scenario.h"
-#include "tools/headless/state_dump.h"
+#include "runner/run_stats.h"
+#include "runner/runner.h"
+#include "runner/scenario.h"
+#include "runner/state_dump.h"
 
 namespace {
 

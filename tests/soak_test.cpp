@@ -25,7 +25,7 @@
 
 #include "app/garden.h"
 #include "app/mouse_tools.h"
-#include "colony/invariants.h"
+#include "support/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "support/program_start.h"

@@ -8,7 +8,7 @@
 #include "colony/hormiguita.h"
 #include "colony/settings.h"
 #include "platform/random.h"
-#include "tests/support/program_start.h"
+#include "support/program_start.h"
 #include "world/Map.h"
 #include "world/scenery_store.h"
 #include "world/sprites.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/window/form1.h"
+#include "window/form1.h"
 
 /// Makes one QTest object; each test file registers its own.
 using TWindowTestFactory = std::function<std::unique_ptr<QObject>()>;

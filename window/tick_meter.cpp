@@ -1,4 +1,4 @@
-#include "app/window/tick_meter.h"
+#include "window/tick_meter.h"
 
 #include <cstdio>
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/headless/counting_new.h"
-#include "tools/headless/run_stats.h"
-#include "tools/headless/runner.h"
-#include "tools/headless/scenario.h"
+#include "runner/counting_new.h"
+#include "runner/run_stats.h"
+#include "runner/runner.h"
+#include "runner/scenario.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/window/field_view.h"
+#include "window/field_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

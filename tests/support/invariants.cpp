@@ -1,4 +1,4 @@
-#include "colony/invariants.h"
+#include "support/invariants.h"
 
 #include <cmath>
 #include <sstream>

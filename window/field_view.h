@@ -3,7 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "app/window/painter_device_context.h"
+#include "window/painter_device_context.h"
 
 class TGarden;
 

@@ -1,4 +1,4 @@
-#include "tools/headless/state_dump.h"
+#include "runner/state_dump.h"
 
 #include <cerrno>
 #include <charconv>

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/garden.h"
-#include "app/window/field_view.h"
-#include "app/window/radio_group.h"
+#include "window/field_view.h"
+#include "window/radio_group.h"
 #ifdef WUSEL_WINDOW_BENCH
-#include "app/window/tick_meter.h"
+#include "window/tick_meter.h"
 #endif
 
 // The main window: the field at the top-left corner, the side panel with the tools and the

@@ -1,10 +1,10 @@
-#include "tools/headless/run_stats.h"
+#include "runner/run_stats.h"
 
 #include <charconv>
 #include <chrono>
 
 #include "colony/perception_stats.h"
-#include "tools/headless/runner.h"
+#include "runner/runner.h"
 
 namespace {
 

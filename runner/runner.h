@@ -4,7 +4,7 @@
 #include <span>
 
 #include "app/garden.h"
-#include "tools/headless/scenario.h"
+#include "runner/scenario.h"
 
 // The program's start-up and shut-down around a garden, as the window does them: the settings
 // at their defaults and the obstacle sprites loaded, then the first show; at the end the garden

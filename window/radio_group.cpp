@@ -1,4 +1,4 @@
-#include "app/window/radio_group.h"
+#include "window/radio_group.h"
 
 #include <QEvent>
 #include <QFontMetrics>

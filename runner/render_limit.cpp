@@ -1,4 +1,4 @@
-#include "tools/headless/render_limit.h"
+#include "runner/render_limit.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "app/window/painter_device_context.h"
+#include "window/painter_device_context.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "tools/headless/runner.h"
+#include "runner/runner.h"
 
 #include <new>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 
 #include "colony/settings.h"
 #include "platform/pictures.h"
-#include "tools/headless/state_dump.h"
+#include "runner/state_dump.h"
 #include "world/sprites.h"
 
 THeadlessGarden::THeadlessGarden() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/window/form1.h"
+#include "window/form1.h"
 #include "colony/settings.h"
 #include "world/sprites.h"
 

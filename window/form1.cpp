@@ -1,4 +1,4 @@
-#include "app/window/form1.h"
+#include "window/form1.h"
 
 #include <QCloseEvent>
 #include <QFont>

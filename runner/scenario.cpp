@@ -1,4 +1,4 @@
-#include "tools/headless/scenario.h"
+#include "runner/scenario.h"
 
 #include <cerrno>
 #include <charconv>
