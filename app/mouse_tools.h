@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "world/Map.h"
-#include "world/scenery_store.h"
+class TWorld;
 
-/// The items of RG1, in their order.
-enum : int32_t { ToolObstacle = 0, ToolFood = 1, ToolNest = 2, ToolScare = 3, ToolRemove = 4 };
+/// The tools of the radio group "Objekte und Aktionen", in the order of its items.
+enum class TTool : int32_t { Obstacle = 0, Food = 1, Nest = 2, Scare = 3, Remove = 4 };
 
-/// A press at (X, Y): nothing outside the field; the tools 0 to 2 scare, then set their object
-/// at the point; 3 scares; 4 removes; any other tool does nothing.
-void FormMouseDown(TMap& map, TSceneryStore& scenery, int32_t toolIndex, int32_t x, int32_t y);
+/// The tool of the radio item at Index; none for any other index (no item chosen).
+std::optional<TTool> ToolOfItem(int32_t index);
+
+/// A press at (X, Y): nothing outside the field; the obstacle, food and nest tools scare, then
+/// set their object at the point; the scare tool scares; the remove tool removes.
+void FormMouseDown(TWorld& world, TTool tool, int32_t x, int32_t y);
 /// Turns every ant within three cells of the point to face away from it.
-void Scare(TMap& map, int32_t x, int32_t y);
-/// Takes every scenery object within one cell of the point off the map and frees it.
-void RemoveAt(TMap& map, TSceneryStore& scenery, int32_t x, int32_t y);
+void Scare(TWorld& world, int32_t x, int32_t y);
+/// Takes every scenery object within one cell of the point off the map for good.
+void RemoveAt(TWorld& world, int32_t x, int32_t y);

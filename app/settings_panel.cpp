@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "app/number_text.h"
-#include "colony/settings.h"
+#include "colony/population.h"
+#include "colony/world.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ constexpr double FloatOverflowBound = 0x1.ffffffp127;
 /// The same for a 64-bit float: 2^1024 - 2^970.
 constexpr long double DoubleOverflowBound = 0x1.fffffffffffff8p1023L;
 
-void ApplyAntCount(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
-                   std::string& edit1) {
+void ApplyAntCount(TWorld& world, std::string& edit1) {
     int64_t count = ReadWholeNumber(edit1);
     if (count < MinAntCount) {
         count = MinAntCount;
@@ -28,16 +28,16 @@ void ApplyAntCount(TColony& colony, TMap& map, TSceneryStore& scenery, const TDr
         count = MaxAntCount;
     }
     edit1 = std::to_string(count);
-    ChangeAntCount(colony, map, scenery, startMask, static_cast<int32_t>(count));
+    ChangeAntCount(world, static_cast<int32_t>(count));
 }
 
-void ApplyRandomness(const std::string& edit3) {
+void ApplyRandomness(TColonySettings& settings, const std::string& edit3) {
     const long double value = ReadRealNumber(edit3);
     // Too large for a 32-bit float (an infinity included): the old value stays.
     if (!(std::fabs(value) < static_cast<long double>(FloatOverflowBound))) {
         return;
     }
-    Settings.Randomness = static_cast<float>(value);
+    settings.Randomness = static_cast<float>(value);
 }
 
 /// The reading held as a 64-bit float; beyond its range it becomes an infinity.
@@ -48,7 +48,7 @@ double ToDouble(long double value) {
     return static_cast<double>(value);
 }
 
-void ApplySpeed(const std::string& edit4) {
+void ApplySpeed(TColonySettings& settings, const std::string& edit4) {
     double value = ToDouble(ReadRealNumber(edit4));
     if (!(value > 0.0)) {
         value = 1.0;
@@ -62,24 +62,23 @@ void ApplySpeed(const std::string& edit4) {
     if (speed == 0.0f || !(1.0 / static_cast<double>(speed) < FloatOverflowBound)) {
         speed = 1.0f;
     }
-    Settings.Speed = speed;
+    settings.Speed = speed;
 }
 
 } // namespace
 
-void B1C(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
-         std::string& edit1, const std::string& edit3, const std::string& edit4) {
+void B1C(TWorld& world, std::string& edit1, const std::string& edit3, const std::string& edit4) {
     // Each step on its own: an error ends that step silently and the next one still runs.
     try {
-        ApplyAntCount(colony, map, scenery, startMask, edit1);
+        ApplyAntCount(world, edit1);
     } catch (const std::exception&) {
     }
     try {
-        ApplyRandomness(edit3);
+        ApplyRandomness(world.Settings(), edit3);
     } catch (const std::exception&) {
     }
     try {
-        ApplySpeed(edit4);
+        ApplySpeed(world.Settings(), edit4);
     } catch (const std::exception&) {
     }
 }

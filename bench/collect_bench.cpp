@@ -4,21 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_garden.h"
-#include "colony/settings.h"
 
 namespace {
 
 void BM_CollectAround(benchmark::State& state) {
-    const auto headless = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
-    const TGarden& garden = headless->Garden();
-    const TMap& map = *garden.Map;
-    const auto& ants = garden.Colony.Ants;
+    const auto garden = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
+    const TWorld& world = garden->World();
+    const TMap& map = world.Map();
+    const auto& ants = world.Colony().Ants;
     TObjectList list;
     size_t next = 0;
     size_t entries = 0;
     for (auto _ : state) {
         list.clear();
-        map.CollectAround(*ants[next], Settings.SearchRadius, list);
+        map.CollectAround(*ants[next], world.Settings().SearchRadius, list);
         entries += list.size();
         benchmark::DoNotOptimize(list.data());
         next = next + 1 == ants.size() ? 0 : next + 1;

@@ -14,18 +14,23 @@
 
 namespace {
 
+/// The radio item of a tool, as the window passes it.
+constexpr int32_t ItemOf(TTool tool) {
+    return static_cast<int32_t>(tool);
+}
+
 constexpr int FilmFrames = 600;
 constexpr int TicksPerFrame = 5;
 
 void PlaceForagingScenery(TGarden& garden) {
-    garden.MouseDown(240, 200, ToolFood);
-    garden.MouseDown(400, 210, ToolFood);
-    garden.MouseDown(330, 290, ToolFood);
-    garden.MouseDown(180, 260, ToolNest);
-    garden.MouseDown(470, 260, ToolNest);
-    garden.MouseDown(300, 160, ToolNest);
-    garden.MouseDown(270, 240, ToolObstacle);
-    garden.MouseDown(360, 240, ToolObstacle);
+    garden.MouseDown(240, 200, ItemOf(TTool::Food));
+    garden.MouseDown(400, 210, ItemOf(TTool::Food));
+    garden.MouseDown(330, 290, ItemOf(TTool::Food));
+    garden.MouseDown(180, 260, ItemOf(TTool::Nest));
+    garden.MouseDown(470, 260, ItemOf(TTool::Nest));
+    garden.MouseDown(300, 160, ItemOf(TTool::Nest));
+    garden.MouseDown(270, 240, ItemOf(TTool::Obstacle));
+    garden.MouseDown(360, 240, ItemOf(TTool::Obstacle));
 }
 
 void BM_GifFilm(benchmark::State& state) {
@@ -35,8 +40,8 @@ void BM_GifFilm(benchmark::State& state) {
     double bytes = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto headless = StartGarden(2000, 0);
-        TGarden& garden = headless->Garden();
+        const auto started = StartGarden(2000, 0);
+        TGarden& garden = *started;
         PlaceForagingScenery(garden);
         garden.Tick();
         state.ResumeTiming();
@@ -49,7 +54,7 @@ void BM_GifFilm(benchmark::State& state) {
                 }
                 state.ResumeTiming();
             }
-            writer.AddFrame(*garden.Map->Frame->Bitmap);
+            writer.AddFrame(garden.World().Map().Frame().Bitmap());
         }
         writer.Finish();
         state.PauseTiming();

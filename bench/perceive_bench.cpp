@@ -9,15 +9,16 @@
 namespace {
 
 void BM_Perceive(benchmark::State& state) {
-    const auto headless = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
-    auto& ants = headless->Garden().Colony.Ants;
+    const auto garden = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
+    TWorld& world = garden->World();
+    auto& ants = world.Colony().Ants;
     size_t next = 0;
-    const uint64_t before = PerceptionStats.Entries;
+    const uint64_t before = world.PerceptionStats().Entries;
     for (auto _ : state) {
-        ants[next]->Perceive();
+        ants[next]->Perceive(world);
         next = next + 1 == ants.size() ? 0 : next + 1;
     }
-    const auto entries = static_cast<double>(PerceptionStats.Entries - before);
+    const auto entries = static_cast<double>(world.PerceptionStats().Entries - before);
     state.counters["neighbours_per_call"] = entries / static_cast<double>(state.iterations());
     state.counters["seconds_per_neighbour"] =
         benchmark::Counter(entries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

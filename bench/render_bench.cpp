@@ -11,8 +11,8 @@
 namespace {
 
 void BM_Render(benchmark::State& state) {
-    const auto headless = StartGarden(2000, state.range(0));
-    TMap& map = *headless->Garden().Map;
+    const auto garden = StartGarden(2000, state.range(0));
+    TMap& map = garden->World().Map();
     for (auto _ : state) {
         map.Render();
         benchmark::ClobberMemory();
@@ -26,8 +26,8 @@ BENCHMARK(BM_Render)->ArgName("at_tick")->Arg(1)->Arg(3000)->Iterations(2000)->U
 
 // The copy limit of the same frame: the background copy and the ants' pixel writes alone.
 void BM_RenderCopyLimit(benchmark::State& state) {
-    const auto headless = StartGarden(2000, state.range(0));
-    TMap& map = *headless->Garden().Map;
+    const auto garden = StartGarden(2000, state.range(0));
+    TMap& map = garden->World().Map();
     const std::vector<TPixelWrite> writes = AntPixelWrites(map);
     for (auto _ : state) {
         ComposeCopyLimit(map, writes);

@@ -9,14 +9,14 @@
 namespace {
 
 void BM_Tick(benchmark::State& state) {
-    const auto headless = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
-    TGarden& garden = headless->Garden();
-    const TPerceptionStats before = PerceptionStats;
+    const auto garden = StartGarden(static_cast<int32_t>(state.range(0)), state.range(1));
+    const TPerceptionStats before = garden->World().PerceptionStats();
     for (auto _ : state) {
-        garden.Tick();
+        garden->Tick();
     }
-    const double calls = static_cast<double>(PerceptionStats.Calls - before.Calls);
-    const double entries = static_cast<double>(PerceptionStats.Entries - before.Entries);
+    const TPerceptionStats& after = garden->World().PerceptionStats();
+    const double calls = static_cast<double>(after.Calls - before.Calls);
+    const double entries = static_cast<double>(after.Entries - before.Entries);
     state.counters["ticks_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["neighbours_per_step"] = calls > 0 ? entries / calls : 0.0;

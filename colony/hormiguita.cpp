@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "colony/settings.h"
-#include "platform/random.h"
+#include "colony/world.h"
 
 namespace {
 
@@ -15,70 +15,71 @@ void Rotate(TVector3& v, float angle) {
     v = TransformPoint(AxisRotation(ZAxis, angle), v);
 }
 
-/// Random * Width - Width / 2, formed in double and stored as a 32-bit float.
-float RandomTurn(float width) {
+/// A real draw times Width, less Width / 2, formed in double and stored as a 32-bit float.
+float RandomTurn(TRandomGenerator& generator, float width) {
     const double w = width;
-    return static_cast<float>(Random() * w - w / 2.0);
+    return static_cast<float>(generator.Random() * w - w / 2.0);
 }
 
 } // namespace
 
-THormiguita::THormiguita(TMap& map, TSceneryStore& scenery, TAntId id)
-    : TMapObject(TObjectKind::Ant), Id(id), Map(map), Scenery(scenery) {
-    const auto theta = static_cast<float>(Random() * 6.28);
+THormiguita::THormiguita(TRandomGenerator& generator, int32_t trailLength, TAntId id)
+    : TMapObject(TObjectKind::Ant), Id(id) {
+    const auto theta = static_cast<float>(generator.Random() * 6.28);
     Direction = MakeVector(static_cast<float>(std::sin(static_cast<double>(theta))),
                            static_cast<float>(std::cos(static_cast<double>(theta))), 0.0f);
-    State = StateResting;
-    RestTicks = Random(200) + 10;
+    State = TAntState::Resting;
+    RestTicks = generator.Random(200) + 10;
     LastPartner = NoAnt;
     Partner = NoAnt;
-    Mode = ModeOutward;
+    Mode = TAntMode::Outward;
     Counter = 1000000;
     BestCounter = 1000000;
-    Trail.assign(static_cast<size_t>(Settings.TrailLength), MakeVector(1.0f, 1.0f, 0.0f));
-    Random(55);
-    Random(155);
+    Trail.assign(static_cast<size_t>(trailLength), MakeVector(1.0f, 1.0f, 0.0f));
+    // The colony has always made every ant with four draws; these two are unused, and dropping
+    // them would change every ant made after the first.
+    generator.Random(55);
+    generator.Random(155);
 }
 
-void THormiguita::SetPosition(float x, float y) {
+void THormiguita::SetPosition(TMap& map, float x, float y) {
     Position = MakeVector(x, y, 0.0f);
-    Map.Place(*this, x, y);
+    map.Place(*this, x, y);
 }
 
-void THormiguita::Step() {
+void THormiguita::Step(TWorld& world) {
+    const TColonySettings& settings = world.Settings();
     switch (State) {
-    case StateWalking: {
+    case TAntState::Walking: {
         // The settings panel keeps Speed in (0, 10] with a finite 32-bit reciprocal. Even the
         // smallest such speed, about 2.9e-39, leaves the longer component of a heading held
         // above 0.5 long non-zero (above 1e-39) and scales back to within 2^-20 of it.
-        VectorScale(Direction, Settings.Speed);
-        Move();
-        const auto back = static_cast<float>(1.0 / static_cast<double>(Settings.Speed));
+        VectorScale(Direction, settings.Speed);
+        Move(world);
+        const auto back = static_cast<float>(1.0 / static_cast<double>(settings.Speed));
         VectorScale(Direction, back);
         KeepHeadingBounded();
-        Wander();
-        Perceive();
+        Wander(world);
+        Perceive(world);
         break;
     }
-    case StateResting:
+    case TAntState::Resting:
         --RestTicks;
         if (RestTicks <= 0) {
-            State = StateWalking;
+            State = TAntState::Walking;
             Partner = NoAnt;
         }
         break;
-    case StateLoading:
+    case TAntState::Loading:
         --LoadTicks;
         if (LoadTicks <= 0) {
-            State = StateWalking;
-            Mode = ModeHomeward;
+            State = TAntState::Walking;
+            Mode = TAntMode::Homeward;
             Counter = 0;
         }
         break;
-    default:
-        break;
     }
-    Map.Place(*this, Position.X, Position.Y);
+    world.Map().Place(*this, Position.X, Position.Y);
     ++Counter;
     ++BestCounter;
     if (Counter % 3 == 0) {
@@ -106,25 +107,28 @@ void THormiguita::SampleTrail() {
     TrailHead = (TrailHead + 1) % Trail.size();
 }
 
-void THormiguita::Move() {
+void THormiguita::Move(TWorld& world) {
+    const TMap& map = world.Map();
     TVector3 target = VectorAdd(Position, Direction);
-    if (Map.InField(target.X, target.Y)) {
+    if (map.InField(target.X, target.Y)) {
         Position = target;
         return;
     }
+    TRandomGenerator& generator = world.Generator();
     float width = 0.0f;
     do {
         width = static_cast<float>(static_cast<double>(width) + 0.1);
-        Rotate(Direction, RandomTurn(width));
+        Rotate(Direction, RandomTurn(generator, width));
         target = VectorAdd(Position, Direction);
-    } while (!Map.InField(target.X, target.Y));
+    } while (!map.InField(target.X, target.Y));
 }
 
-void THormiguita::Wander() {
-    Rotate(Direction, RandomTurn(Settings.Randomness));
-    if (Random(200) == 1) {
-        State = StateResting;
-        RestTicks = Random(50);
+void THormiguita::Wander(TWorld& world) {
+    TRandomGenerator& generator = world.Generator();
+    Rotate(Direction, RandomTurn(generator, world.Settings().Randomness));
+    if (generator.Random(200) == 1) {
+        State = TAntState::Resting;
+        RestTicks = generator.Random(50);
     }
 }
 
@@ -132,7 +136,7 @@ void THormiguita::Draw(TDrawing& drawing) const {
     // An ant inside the field with a bounded heading always draws inside the frame; should
     // anything ever break that, the ant is not drawn rather than written over foreign memory.
     [[maybe_unused]] const bool drawn = ForEachPixel(
-        drawing.Width, drawing.Height,
+        drawing.Width(), drawing.Height(),
         [&drawing](int32_t x, int32_t y, TPixel colour) { drawing.SetPixel(x, y, colour); });
     assert(drawn && "an ant would draw outside the frame");
 }

@@ -5,32 +5,36 @@
 
 #include "geometry/pxDrawing.h"
 #include "geometry/tmVectMat.h"
+#include "platform/random.h"
 #include "platform/rounding.h"
 #include "world/Map.h"
 #include "world/scenery.h"
-#include "world/scenery_store.h"
+
+class TWorld;
+struct TColonySettings;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
 using TAntId = int64_t;
 constexpr TAntId NoAnt = -1;
 
-/// Ant states and modes.
-enum : int32_t { StateWalking = 0, StateResting = 1, StateLoading = 2 };
-enum : int32_t { ModeHomeward = 1, ModeOutward = 2 };
+/// What an ant is doing; the values are those of the state dump.
+enum class TAntState : int32_t { Walking = 0, Resting = 1, Loading = 2 };
+/// Where an ant is bound: home with food, or out to find it; the values are those of the dump.
+enum class TAntMode : int32_t { Homeward = 1, Outward = 2 };
 
-// One ant: walks, rests or loads; outward bound for food or homeward bound to a nest. It
-// refers to the map it lives on and to the store that owns the food it may use up. Ants start
-// on a cache line, so that what drawing reads lies in one line.
+// One ant: walks, rests or loads; outward bound for food or homeward bound to a nest. It holds
+// only its own state; every step is given the world it lives in. Ants start on a cache line, so
+// that what drawing reads lies in one line.
 class alignas(64) THormiguita : public TMapObject {
 public:
-    /// A new ant at (0, 0, 0), in no cell. Takes four draws: Random, Random(200), Random(55),
-    /// Random(155).
-    THormiguita(TMap& map, TSceneryStore& scenery, TAntId id);
+    /// A new ant at (0, 0, 0), in no cell, with a trail of TrailLength entries. Takes four draws:
+    /// Random, Random(200), Random(55), Random(155).
+    THormiguita(TRandomGenerator& generator, int32_t trailLength, TAntId id);
 
-    /// Position := (X, Y, 0), then files the ant in the cell under it.
-    void SetPosition(float x, float y);
+    /// Position becomes (X, Y, 0), and the ant is filed in the map's cell under it.
+    void SetPosition(TMap& map, float x, float y);
     /// One tick of behaviour.
-    void Step();
+    void Step(TWorld& world);
     /// A copy of the oldest entry of the trail (the one that goes next).
     TVector3 OldestTrailPoint() const { return Trail[TrailHead]; }
     /// Three pixels along the heading with a shadow, and a crumb when carrying.
@@ -39,26 +43,26 @@ public:
     /// when all of them lie inside a surface of Width x Height; otherwise paints nothing and
     /// returns false.
     template <class TPaint> bool ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const;
+    /// Homeward and done loading: drawn with a crumb.
+    bool Carrying() const { return Mode == TAntMode::Homeward && State != TAntState::Loading; }
 
     /// The two movement stages and the perception of a walking step; called by Step.
-    void Move();
-    void Wander();
-    void Perceive();
+    void Move(TWorld& world);
+    void Wander(TWorld& world);
+    void Perceive(TWorld& world);
     /// The reactions of Perceive to one neighbour each.
-    void MeetAnt(const THormiguita& other);
+    void MeetAnt(const TColonySettings& settings, const THormiguita& other);
     void AvoidObstacle(const TObstaculo& obstacle);
-    void VisitFood(TComida& food);
-    void VisitNest(const TCueva& nest);
+    void VisitFood(TWorld& world, TComida& food);
+    void VisitNest(TWorld& world, const TCueva& nest);
 
     // Drawing and meeting read these on every tick: they come first, in the object's first
     // cache line beside the kind and the table of its functions.
     TVector3 Position;
     TVector3 Direction;
-    int32_t State = StateResting;
-    int32_t Mode = ModeOutward;
+    TAntState State = TAntState::Resting;
+    TAntMode Mode = TAntMode::Outward;
     const TAntId Id;
-    TMap& Map;
-    TSceneryStore& Scenery;
     std::vector<TVector3> Trail; ///< a ring of fixed length; Trail[TrailHead] is the oldest
     size_t TrailHead = 0;
     int32_t RestTicks = 0;
@@ -103,7 +107,7 @@ private:
 
 template <class TPaint>
 bool THormiguita::ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const {
-    if (Mode == ModeHomeward && State != StateLoading) {
+    if (Carrying()) {
         return PaintCarrying(width, height, paint);
     }
     const TBodyPoints body = BodyPoints();

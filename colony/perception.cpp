@@ -2,15 +2,10 @@
 
 #include <cmath>
 
-#include "colony/perception_stats.h"
 #include "colony/settings.h"
-#include "platform/random.h"
+#include "colony/world.h"
 
 namespace {
-
-/// The neighbour list, kept from step to step so that perceiving allocates nothing once it has
-/// grown to the largest neighbourhood seen.
-TObjectList Neighbours;
 
 // Every reaction starts with v := target - own position and d := float(sqrt(double sum of the
 // squares of v)), and does nothing unless d is below a limit. Most neighbours are far away, so
@@ -44,34 +39,37 @@ bool SurelyNotBelow(double squares, double limit) {
 
 } // namespace
 
-TPerceptionStats PerceptionStats;
-
-void THormiguita::Perceive() {
-    Neighbours.clear();
-    Map.CollectAround(*this, Settings.SearchRadius, Neighbours);
-    const size_t count = Neighbours.size();
-    ++PerceptionStats.Calls;
-    PerceptionStats.Entries += count;
+void THormiguita::Perceive(TWorld& world) {
+    // The world's neighbour list is kept from step to step, so that perceiving allocates nothing
+    // once it has grown to the largest neighbourhood seen.
+    TObjectList& neighbours = world.Neighbours();
+    neighbours.clear();
+    const TColonySettings& settings = world.Settings();
+    world.Map().CollectAround(*this, settings.SearchRadius, neighbours);
+    const size_t count = neighbours.size();
+    TPerceptionStats& stats = world.PerceptionStats();
+    ++stats.Calls;
+    stats.Entries += count;
     for (size_t i = 0; i < count; ++i) {
-        TMapObject* entry = Neighbours[i];
-        switch (entry->Kind) {
+        TMapObject* entry = neighbours[i];
+        switch (entry->Kind()) {
         case TObjectKind::Ant:
-            MeetAnt(static_cast<const THormiguita&>(*entry));
+            MeetAnt(settings, static_cast<const THormiguita&>(*entry));
             break;
         case TObjectKind::Obstacle:
             AvoidObstacle(static_cast<const TObstaculo&>(*entry));
             break;
         case TObjectKind::Food:
-            VisitFood(static_cast<TComida&>(*entry));
+            VisitFood(world, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            VisitNest(static_cast<const TCueva&>(*entry));
+            VisitNest(world, static_cast<const TCueva&>(*entry));
             break;
         }
     }
 }
 
-void THormiguita::MeetAnt(const THormiguita& other) {
+void THormiguita::MeetAnt(const TColonySettings& settings, const THormiguita& other) {
     // The tests that end the meeting read only fields and change nothing, so the cheap ones may
     // run first: the mode, then the distance prefilter; the exact tests follow in full.
     if (other.Mode == Mode) {
@@ -79,20 +77,20 @@ void THormiguita::MeetAnt(const THormiguita& other) {
     }
     const TVector3 c = VectorSub(other.Position, Position);
     const double squares = SquaredLength(c);
-    if (SurelyNotBelow(squares, Settings.MeetRange)) {
+    if (SurelyNotBelow(squares, settings.MeetRange)) {
         return;
     }
     const float d = LengthOf(squares);
-    if (d >= Settings.MeetRange || d == 0.0f || other.Id == LastPartner ||
+    if (d >= settings.MeetRange || d == 0.0f || other.Id == LastPartner ||
         (other.Partner != NoAnt && other.Partner != Id)) {
         return;
     }
     // The cosine divides by the lengths of the heading, held between 0.5 and 2 by the step, and
     // of c, which is at least 2^-19: both positions lie in the field, where every float is a
     // multiple of 2^-19, and d is not 0.
-    if (d < Settings.ContactRange && VectorCosAngle(Direction, c) > 0.5f) {
-        State = StateResting;
-        RestTicks = Settings.MeetPause;
+    if (d < settings.ContactRange && VectorCosAngle(Direction, c) > 0.5f) {
+        State = TAntState::Resting;
+        RestTicks = settings.MeetPause;
         Partner = other.Id;
         LastPartner = other.Id;
     }
@@ -131,17 +129,17 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     VectorNormalize(Direction);
 }
 
-void THormiguita::VisitFood(TComida& food) {
+void THormiguita::VisitFood(TWorld& world, TComida& food) {
     const TVector3 v = VectorSub(food.Position, Position);
     const double squares = SquaredLength(v);
     // A homeward ant reacts only when d < Radius, an outward one only when d < 1.2 * Radius.
-    const double reach = Mode == ModeHomeward ? static_cast<double>(food.Radius)
-                                              : 1.2 * static_cast<double>(food.Radius);
+    const double reach = Mode == TAntMode::Homeward ? static_cast<double>(food.Radius)
+                                                    : 1.2 * static_cast<double>(food.Radius);
     if (SurelyNotBelow(squares, reach)) {
         return;
     }
     const float d = LengthOf(squares);
-    if (Mode == ModeHomeward) {
+    if (Mode == TAntMode::Homeward) {
         if (d < food.Radius) {
             Counter = 0;
         }
@@ -159,8 +157,7 @@ void THormiguita::VisitFood(TComida& food) {
     food.Radius = static_cast<float>(static_cast<double>(food.Radius) - 0.001);
     if (!(food.Radius > 0.0f)) {
         // Used up: nothing else refers to it, since this step's list holds it only here.
-        Map.Remove(food);
-        Scenery.Free(food);
+        world.Scenery().RemoveForGood(world.Map(), food);
     }
     // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see MeetAnt).
     TVector3 back = VectorSub(OldestTrailPoint(), Position);
@@ -170,24 +167,24 @@ void THormiguita::VisitFood(TComida& food) {
     } else {
         VectorNegate(Direction);
     }
-    State = StateLoading;
-    LoadTicks = Random(20) + 50;
-    Mode = ModeHomeward;
+    State = TAntState::Loading;
+    LoadTicks = world.Generator().Random(20) + 50;
+    Mode = TAntMode::Homeward;
     Counter = 0;
     BestCounter = 1000000;
 }
 
-void THormiguita::VisitNest(const TCueva& nest) {
+void THormiguita::VisitNest(TWorld& world, const TCueva& nest) {
     TVector3 v = VectorSub(nest.Position, Position);
     const double squares = SquaredLength(v);
     // An outward ant reacts only when d < Radius, a homeward one only when d < 2.0 * Radius.
-    const double reach = Mode == ModeOutward ? static_cast<double>(nest.Radius)
-                                             : 2.0 * static_cast<double>(nest.Radius);
+    const double reach = Mode == TAntMode::Outward ? static_cast<double>(nest.Radius)
+                                                   : 2.0 * static_cast<double>(nest.Radius);
     if (SurelyNotBelow(squares, reach)) {
         return;
     }
     const float d = LengthOf(squares);
-    if (Mode == ModeOutward) {
+    if (Mode == TAntMode::Outward) {
         if (d < nest.Radius) {
             Counter = 0;
         }
@@ -203,9 +200,9 @@ void THormiguita::VisitNest(const TCueva& nest) {
         return;
     }
     VectorNegate(Direction);
-    State = StateResting;
-    RestTicks = Random(20) + 50;
-    Mode = ModeOutward;
+    State = TAntState::Resting;
+    RestTicks = world.Generator().Random(20) + 50;
+    Mode = TAntMode::Outward;
     Counter = 0;
     BestCounter = 1000000;
 }

@@ -2,19 +2,19 @@
 
 #include <stdexcept>
 
-#include "platform/random.h"
+#include "colony/world.h"
 
 namespace {
 
 constexpr int32_t StartPopulation = 2000;
 const char* const StartWord = "Ameisen";
 
-/// Whether the mask has a black pixel where PickStartPoint looks.
-bool HasStartPixel(const TDrawing& mask, const TMap& map) {
-    const int32_t lastColumn = (map.Background->Width - 26) / 10;
-    const int32_t lastRow = (map.Background->Height - 36) / 10;
-    for (int32_t row = 2; row <= lastRow && row < mask.Height; ++row) {
-        for (int32_t column = 2; column <= lastColumn && column < mask.Width; ++column) {
+/// Whether the mask has a black pixel where PickStartPoint looks in a field of that size.
+bool HasStartPixel(const TDrawing& mask, int32_t fieldWidth, int32_t fieldHeight) {
+    const int32_t lastColumn = (fieldWidth - 26) / 10;
+    const int32_t lastRow = (fieldHeight - 36) / 10;
+    for (int32_t row = 2; row <= lastRow && row < mask.Height(); ++row) {
+        for (int32_t column = 2; column <= lastColumn && column < mask.Width(); ++column) {
             if (mask.GetPixel(column, row) == 0) {
                 return true;
             }
@@ -23,65 +23,70 @@ bool HasStartPixel(const TDrawing& mask, const TMap& map) {
     return false;
 }
 
-void GrowTo(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
-            int32_t count) {
+void GrowTo(TWorld& world, int32_t count) {
+    TColony& colony = world.Colony();
+    TMap& map = world.Map();
+    TRandomGenerator& generator = world.Generator();
     colony.Ants.reserve(static_cast<size_t>(count));
     while (colony.Ants.size() < static_cast<size_t>(count)) {
-        const TStartPoint point = PickStartPoint(startMask, map);
-        auto ant = std::make_unique<THormiguita>(map, scenery, colony.NextId++);
-        ant->SetPosition(static_cast<float>(point.X), static_cast<float>(point.Y));
+        const TStartPoint point = PickStartPoint(world.StartMask(), map, generator);
+        auto ant =
+            std::make_unique<THormiguita>(generator, world.Settings().TrailLength, colony.NextId++);
+        ant->SetPosition(map, static_cast<float>(point.X), static_cast<float>(point.Y));
         colony.Ants.push_back(std::move(ant));
     }
 }
 
 } // namespace
 
-std::unique_ptr<TDrawing> BuildStartMask(const TMap& map) {
+std::unique_ptr<TDrawing> BuildStartMask(int32_t fieldWidth, int32_t fieldHeight) {
     auto mask = TDrawing::CreateOwned();
-    mask->Bitmap->SetWidth(map.Background->Width / 10);
-    mask->Bitmap->SetHeight(map.Background->Height / 10);
+    mask->Bitmap().SetWidth(fieldWidth / 10);
+    mask->Bitmap().SetHeight(fieldHeight / 10);
     mask->UpdateRows();
     mask->Fill(0xFFFFFFFF);
-    TCanvas& canvas = *mask->Canvas;
+    TCanvas& canvas = mask->Canvas();
     canvas.Font.Name = "system";
     canvas.Font.Size = 16;
     canvas.Font.Color = 0x000000;
     const int32_t textWidth = canvas.TextWidth(StartWord);
     const int32_t textHeight = canvas.TextHeight(StartWord);
-    canvas.TextOut(mask->Width / 2 - textWidth / 2, mask->Height / 2 - textHeight / 2, StartWord);
-    if (!HasStartPixel(*mask, map)) {
+    canvas.TextOut(mask->Width() / 2 - textWidth / 2, mask->Height() / 2 - textHeight / 2,
+                   StartWord);
+    if (!HasStartPixel(*mask, fieldWidth, fieldHeight)) {
         throw std::runtime_error("start mask: the word \"Ameisen\" leaves no start point inside "
                                  "the field; the picture is too small for it");
     }
     return mask;
 }
 
-TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map) {
-    const int32_t width = map.Background->Width;
-    const int32_t height = map.Background->Height;
+TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map,
+                           TRandomGenerator& generator) {
+    const int32_t width = map.Background().Width();
+    const int32_t height = map.Background().Height();
     for (;;) {
-        const int32_t x = Random(width - 50) + 25;
-        const int32_t y = Random(height - 60) + 25;
+        const int32_t x = generator.Random(width - 50) + 25;
+        const int32_t y = generator.Random(height - 60) + 25;
         if (startMask.GetPixel(x / 10, y / 10) == 0) {
             return TStartPoint{x, y};
         }
     }
 }
 
-void SpawnAnts(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask) {
-    GrowTo(colony, map, scenery, startMask, StartPopulation);
+void SpawnAnts(TWorld& world) {
+    GrowTo(world, StartPopulation);
 }
 
-void ChangeAntCount(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
-                    int32_t count) {
+void ChangeAntCount(TWorld& world, int32_t count) {
+    TColony& colony = world.Colony();
     const auto keep = static_cast<size_t>(count);
     if (keep < colony.Ants.size()) {
         for (size_t i = keep; i < colony.Ants.size(); ++i) {
-            map.Remove(*colony.Ants[i]);
+            world.Map().Remove(*colony.Ants[i]);
             colony.Ants[i].reset();
         }
         colony.Ants.resize(keep);
         return;
     }
-    GrowTo(colony, map, scenery, startMask, count);
+    GrowTo(world, count);
 }

@@ -6,8 +6,10 @@
 
 #include "colony/hormiguita.h"
 #include "geometry/pxDrawing.h"
+#include "platform/random.h"
 #include "world/Map.h"
-#include "world/scenery_store.h"
+
+class TWorld;
 
 /// Every ant, in step order; the array owns its ants.
 using TAntArray = std::vector<std::unique_ptr<THormiguita>>;
@@ -23,15 +25,14 @@ struct TStartPoint {
     int32_t Y = 0;
 };
 
-/// "Ameisen" in the font "system" at size 16, black on white, centred in a mask of the
-/// background's size div 10. Throws std::runtime_error when the word leaves no black pixel
-/// inside the range that start points are drawn from.
-std::unique_ptr<TDrawing> BuildStartMask(const TMap& map);
+/// "Ameisen" in the font "system" at size 16, black on white, centred in a mask of the field's
+/// size divided by 10. Throws std::runtime_error when the word leaves no black pixel inside the
+/// range that start points are drawn from in a field of that size.
+std::unique_ptr<TDrawing> BuildStartMask(int32_t fieldWidth, int32_t fieldHeight);
 /// Draws points until one lies on a black pixel of the mask (two draws per try).
-TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map);
+TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map, TRandomGenerator& generator);
 /// Creates the 2000 ants of the start population on the start word.
-void SpawnAnts(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask);
+void SpawnAnts(TWorld& world);
 /// Frees surplus ants from the end (taking them off the map first) or creates missing ones
 /// on the start word.
-void ChangeAntCount(TColony& colony, TMap& map, TSceneryStore& scenery, const TDrawing& startMask,
-                    int32_t count);
+void ChangeAntCount(TWorld& world, int32_t count);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The parameters that govern every ant: one record for the whole program.
+// The parameters that govern every ant of a world, with their defaults.
 struct TColonySettings {
     float Randomness = 0.2f;   ///< radians: width of the random turn on every walking tick
     float MeetRange = 30.0f;   ///< pixels: an ant reacts to another only closer than this
@@ -12,8 +12,3 @@ struct TColonySettings {
     int32_t SearchRadius = 2;  ///< grid cells an ant looks at around its own
     int32_t TrailLength = 5;   ///< positions in every new ant's trail
 };
-
-extern TColonySettings Settings;
-
-/// Puts the defaults in place; runs at start-up before the window exists.
-void SetSettingsDefaults();

@@ -15,8 +15,6 @@
 
 #include "app/garden.h"
 #include "app/number_text.h"
-#include "colony/settings.h"
-#include "platform/random.h"
 
 namespace {
 
@@ -65,18 +63,19 @@ void CheckApply(std::string_view text, int64_t whole, long double real) {
     const int64_t clamped = whole < 50 ? 50 : (whole > 5000 ? 5000 : whole);
     std::string edit1 = clamped <= LargestCountApplied ? std::string(text) : "50";
     const int64_t expectedCount = clamped <= LargestCountApplied ? clamped : 50;
-    const float oldRandomness = Settings.Randomness;
+    const float oldRandomness = garden.World().Settings().Randomness;
     const std::string field(text);
     garden.ApplySettings(edit1, field, field);
 
     Require(edit1 == std::to_string(expectedCount), "Edit1 does not show the count in force", text);
-    Require(garden.Colony.Ants.size() == static_cast<size_t>(expectedCount),
+    Require(garden.World().Colony().Ants.size() == static_cast<size_t>(expectedCount),
             "the colony does not have the count shown", text);
     const float expectedRandomness =
         std::fabs(real) < FloatOverflowBound ? static_cast<float>(real) : oldRandomness;
-    Require(Settings.Randomness == expectedRandomness, "Randomness is not the reading", text);
-    Require(std::isfinite(Settings.Randomness), "Randomness is not finite", text);
-    const float speed = Settings.Speed;
+    Require(garden.World().Settings().Randomness == expectedRandomness,
+            "Randomness is not the reading", text);
+    Require(std::isfinite(garden.World().Settings().Randomness), "Randomness is not finite", text);
+    const float speed = garden.World().Settings().Speed;
     Require(speed > 0.0f && speed <= 10.0f, "Speed is outside (0, 10]", text);
     Require(std::isfinite(static_cast<float>(1.0 / static_cast<double>(speed))),
             "the reciprocal of Speed is no finite 32-bit float", text);
@@ -87,23 +86,21 @@ void CheckApply(std::string_view text, int64_t whole, long double real) {
 /// speed that is 0, or whose reciprocal overflows, would break this.
 void CheckStep(std::string_view text) {
     TGarden& garden = *Garden;
-    for (const auto& ant : garden.Colony.Ants) {
-        ant->Step();
+    for (const auto& ant : garden.World().Colony().Ants) {
+        ant->Step(garden.World());
     }
-    for (const auto& ant : garden.Colony.Ants) {
+    for (const auto& ant : garden.World().Colony().Ants) {
         const TVector3& d = ant->Direction;
         Require(std::isfinite(d.X) && std::isfinite(d.Y), "a heading is not finite", text);
         Require(d.X != 0.0f || d.Y != 0.0f, "a heading is zero", text);
-        Require(garden.Map->InField(ant->Position.X, ant->Position.Y), "an ant left the field",
-                text);
+        Require(garden.World().Map().InField(ant->Position.X, ant->Position.Y),
+                "an ant left the field", text);
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    SetSettingsDefaults();
-    SetRandSeed(0);
     Garden = std::make_unique<TGarden>();
     Garden->FormShow();
     std::string edit1 = "50";

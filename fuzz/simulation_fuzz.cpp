@@ -27,10 +27,8 @@
 #include <vector>
 
 #include "app/garden.h"
-#include "support/invariants.h"
-#include "colony/settings.h"
-#include "platform/random.h"
 #include "platform/rounding.h"
+#include "support/invariants.h"
 #include "world/sprites.h"
 
 namespace {
@@ -85,17 +83,17 @@ private:
 /// The ants' part of the invariants: each one inside the field with a finite heading of about
 /// unit length, and drawing inside the frame.
 void CheckAnts(const TGarden& garden, const char* after) {
-    const TDrawing& frame = *garden.Map->Frame;
-    for (const auto& ant : garden.Colony.Ants) {
+    const TDrawing& frame = garden.World().Map().Frame();
+    for (const auto& ant : garden.World().Colony().Ants) {
         const TVector3& p = ant->Position;
         const TVector3& d = ant->Direction;
         const double squares = static_cast<double>(d.X) * d.X + static_cast<double>(d.Y) * d.Y;
-        if (!garden.Map->InField(p.X, p.Y) || !(squares > 0.2 && squares < 4.5)) {
+        if (!garden.World().Map().InField(p.X, p.Y) || !(squares > 0.2 && squares < 4.5)) {
             Fail(std::string("after ") + after + ": ant " + std::to_string(ant->Id) + " at (" +
                  std::to_string(p.X) + ", " + std::to_string(p.Y) + ") heading (" +
                  std::to_string(d.X) + ", " + std::to_string(d.Y) + ")");
         }
-        if (!ant->ForEachPixel(frame.Width, frame.Height, [](int32_t, int32_t, TPixel) {})) {
+        if (!ant->ForEachPixel(frame.Width(), frame.Height(), [](int32_t, int32_t, TPixel) {})) {
             Fail(std::string("after ") + after + ": ant " + std::to_string(ant->Id) +
                  " would draw outside the frame");
         }
@@ -103,8 +101,7 @@ void CheckAnts(const TGarden& garden, const char* after) {
 }
 
 void Check(const TGarden& garden, const char* after) {
-    const std::vector<std::string> broken =
-        CheckInvariants(*garden.Map, garden.Colony, garden.Scenery);
+    const std::vector<std::string> broken = CheckInvariants(garden.World());
     if (!broken.empty()) {
         Fail(std::string("after ") + after + ": " + broken.front());
     }
@@ -125,24 +122,25 @@ void Apply(TGarden& garden, uint32_t count, const std::string& randomness,
     garden.ApplySettings(edit1, randomness, speed);
 }
 
+/// The sprites, loaded once and shared by every run's world as the program's worlds share them.
+std::shared_ptr<const TSpriteSet> Sprites;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    LoadObstacleSprites();
+    Sprites = TSpriteSet::Load();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TInput input(data, size);
-    SetSettingsDefaults();
-    SetRandSeed(0);
     TGarden garden;
-    garden.FormShow();
+    garden.FormShow(TWorldStart{.Sprites = Sprites});
     Apply(garden, 50u + 4u * input.Byte(), "0.2", "1");
     Check(garden, "the start");
 
-    const int32_t width = garden.Map->Background->Width;
-    const int32_t height = garden.Map->Background->Height;
+    const int32_t width = garden.World().Map().Background().Width();
+    const int32_t height = garden.World().Map().Background().Height();
     int32_t lastX = width / 2;
     int32_t lastY = height / 2;
     int64_t ticks = 0;
@@ -176,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 4: {
             const int32_t tool = input.Byte() % 5;
-            const auto& ants = garden.Colony.Ants;
+            const auto& ants = garden.World().Colony().Ants;
             const THormiguita& ant = *ants[input.Byte() % ants.size()];
             const bool sameRow = input.Byte() % 2 == 0;
             const int32_t offset = static_cast<int8_t>(input.Byte());

@@ -40,40 +40,51 @@ public:
     TDrawing(const TDrawing&) = delete;
     TDrawing& operator=(const TDrawing&) = delete;
 
-    /// Rebuilds Lines from the bitmap and copies its Width and Height; run after every resize.
+    /// Rebuilds the row table from the bitmap and copies its width and height; run after every
+    /// change of the bitmap's size.
     void UpdateRows();
     void Fill(TPixel color);
     /// Every pixel of the inclusive rectangle; nothing when X1 > X2 or Y1 > Y2.
     void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TPixel color) {
         for (int32_t y = y1; y <= y2; ++y) {
-            TPixel* row = Lines[y];
+            TPixel* row = lines_[y];
             for (int32_t x = x1; x <= x2; ++x) {
                 row[x] = color;
             }
         }
     }
-    TPixel GetPixel(int32_t x, int32_t y) const { return Lines[y][x]; }
-    void SetPixel(int32_t x, int32_t y, TPixel color) { Lines[y][x] = color; }
+    TPixel GetPixel(int32_t x, int32_t y) const { return lines_[y][x]; }
+    void SetPixel(int32_t x, int32_t y, TPixel color) { lines_[y][x] = color; }
     /// Copies Source with its top-left pixel at (X, Y), one block per row.
     void CopyFrom(int32_t x, int32_t y, const TDrawing& source);
-    /// KeyColor := Key, then ScanRuns with IsNotKey.
+    /// Makes Key the transparent colour, then ScanRuns with IsNotKey.
     void BuildMask(TPixel key, TCoordsArray& runs);
     /// Replaces Runs with the runs of accepted pixels.
     void ScanRuns(TCoordsArray& runs, TPixelTest accept);
-    bool IsNotKey(TPixel pixel) const { return pixel != KeyColor; }
-    /// Copies the whole bitmap to DC at (0, 0).
+    bool IsNotKey(TPixel pixel) const { return pixel != keyColor_; }
+    /// Copies the whole bitmap to the device context at (0, 0); nothing without one.
     void Present();
 
-    TDeviceContext* DC = nullptr;
-    TBitmap* Bitmap = nullptr;
-    TCanvas* Canvas = nullptr;
-    std::vector<TPixel*> Lines;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    bool OwnsBitmap = false;
-    TPixel KeyColor = 0;
+    /// The width and height of the bitmap when the rows were last updated.
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    /// The address of the first pixel of row Y, counted from the top.
+    TPixel* Line(int32_t y) { return lines_[y]; }
+    const TPixel* Line(int32_t y) const { return lines_[y]; }
+    TBitmap& Bitmap() { return *bitmap_; }
+    const TBitmap& Bitmap() const { return *bitmap_; }
+    TCanvas& Canvas() { return *canvas_; }
+    bool OwnsBitmap() const { return ownedBitmap_ != nullptr; }
+    void SetDC(TDeviceContext* dc) { dc_ = dc; }
 
 private:
+    TDeviceContext* dc_ = nullptr;
+    TBitmap* bitmap_ = nullptr;
+    TCanvas* canvas_ = nullptr;
+    std::vector<TPixel*> lines_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    TPixel keyColor_ = 0;
     std::unique_ptr<TBitmap> ownedBitmap_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -17,18 +18,15 @@ namespace {
 
 constexpr FT_Int32 MonochromeLoad = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
 
-std::string& RasterFamily() {
-    static std::string family = "Terminus";
-    return family;
-}
-
 bool IsRasterName(const std::string& name) {
     return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()),
                               reinterpret_cast<const FcChar8*>("system")) == 0;
 }
 
-// One FreeType library, one fontconfig configuration and every face resolved so far; they
-// live until the program ends.
+// The process's one font cache: one FreeType library, one fontconfig configuration and every
+// face resolved so far, which live until the program ends. FreeType faces are not safe to use
+// from two threads at once, so everything that touches the cache or a face holds its mutex;
+// worlds on several threads build their start masks through it.
 class TFontLibrary {
 public:
     TFontLibrary() {
@@ -52,6 +50,8 @@ public:
     FT_Library FreeType() const { return freetype_; }
     FcConfig* Config() const { return config_; }
 
+    std::mutex Mutex;
+    std::string RasterFamily = "Terminus"; ///< the family that "system" resolves to
     std::map<std::string, std::unique_ptr<TFontFace>> Faces;
 
 private:
@@ -141,7 +141,7 @@ int NearestStrike(FT_Face face, int32_t size) {
 }
 
 FT_Face OpenRasterFace(int32_t size) {
-    const std::string& family = RasterFamily();
+    const std::string& family = Library().RasterFamily;
     const std::string wanted =
         "font \"system\" (" + family + " Bold, " + std::to_string(size) + " px) not found: ";
     const std::string advice = "install the Debian package fonts-terminus-otb";
@@ -218,9 +218,10 @@ int32_t PixelsOf(FT_Pos value) {
 } // namespace
 
 TFontFace& TFontFace::Resolve(const std::string& name, int32_t size) {
+    const std::lock_guard lock(Library().Mutex);
     const bool raster = IsRasterName(name);
-    const std::string key =
-        (raster ? "system\n" + RasterFamily() : "named\n" + name) + "\n" + std::to_string(size);
+    const std::string key = (raster ? "system\n" + Library().RasterFamily : "named\n" + name) +
+                            "\n" + std::to_string(size);
     auto& faces = Library().Faces;
     const auto found = faces.find(key);
     if (found != faces.end()) {
@@ -239,6 +240,7 @@ TFontFace& TFontFace::Resolve(const std::string& name, int32_t size) {
 }
 
 int32_t TFontFace::TextWidth(std::string_view text) {
+    const std::lock_guard lock(Library().Mutex);
     const auto face = static_cast<FT_Face>(face_);
     int32_t width = 0;
     for (size_t pos = 0; pos < text.size();) {
@@ -250,6 +252,7 @@ int32_t TFontFace::TextWidth(std::string_view text) {
 }
 
 void TFontFace::Render(std::string_view text, const std::function<void(int32_t, int32_t)>& plot) {
+    const std::lock_guard lock(Library().Mutex);
     const auto face = static_cast<FT_Face>(face_);
     int32_t penX = 0;
     for (size_t pos = 0; pos < text.size();) {
@@ -283,5 +286,6 @@ TFontFace::~TFontFace() {
 }
 
 void SetRasterFontFamily(std::string family) {
-    RasterFamily() = std::move(family);
+    const std::lock_guard lock(Library().Mutex);
+    Library().RasterFamily = std::move(family);
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Monochrome text through fontconfig and FreeType. The name "system" is the platform's raster
-// font, Terminus Bold, whose bitmap strikes are named by their pixel height; any other name
-// is whatever fontconfig offers for it.
+// Monochrome text through fontconfig and FreeType. The name "system" is the raster font,
+// Terminus Bold, whose bitmap strikes are named by their pixel height; any other name is
+// whatever fontconfig offers for it. Faces live in one cache for the whole process, and every
+// operation is safe to call from several threads at once.
 class TFontFace {
 public:
     /// The face for a font name and size; throws std::runtime_error when it cannot be found.

@@ -2,18 +2,29 @@
 
 #include <cstdint>
 
-// The program's one random generator: a 32-bit linear congruential generator.
-// The seed is 0 when the program starts and the program never reseeds it; every draw
-// first sets seed := seed * 134775813 + 1 (mod 2^32).
+// The colony's random generator, a 32-bit linear congruential generator: every draw first steps
+// the seed to seed * 134775813 + 1 modulo 2^32. A world owns one, starts it at its seed (0 unless
+// told otherwise) and never reseeds it.
+class TRandomGenerator {
+public:
+    explicit TRandomGenerator(uint32_t seed = 0) : seed_(seed) {}
 
-/// The current seed.
-uint32_t RandSeed();
+    uint32_t RandSeed() const { return seed_; }
+    void SetRandSeed(uint32_t seed) { seed_ = seed; }
 
-/// Sets the seed; the program never calls it, tests and tools do.
-void SetRandSeed(uint32_t seed);
+    /// Integer draw: the stepped seed times N, divided by 2^32; from 0 to N - 1 for N > 0.
+    int32_t Random(int32_t n) {
+        const int64_t product = static_cast<int64_t>(Step()) * n;
+        return static_cast<int32_t>(product >> 32);
+    }
+    /// Real draw: the stepped seed divided by 2^32, in [0, 1).
+    double Random() { return static_cast<double>(Step()) / 4294967296.0; }
 
-/// Integer draw: (seed * n) div 2^32, a value from 0 to n - 1 for n > 0.
-int32_t Random(int32_t n);
+private:
+    uint32_t Step() {
+        seed_ = seed_ * 134775813u + 1u;
+        return seed_;
+    }
 
-/// Real draw: seed / 2^32, in [0, 1).
-double Random();
+    uint32_t seed_;
+};

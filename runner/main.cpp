@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.Stats) {
-            THeadlessGarden headless;
-            const TRunStats stats =
-                RunCommandsMeasured(headless.Garden(), commands, &CountedAllocations);
+            TGarden garden;
+            garden.FormShow();
+            const TRunStats stats = RunCommandsMeasured(garden, commands, &CountedAllocations);
             if (!WriteStandardOutput(FormatRunStats(stats))) {
                 return ExitFailure;
             }

@@ -19,16 +19,18 @@ template <class TWork> double SecondsOf(TWork work) {
 
 } // namespace
 
-std::vector<TPixelWrite> AntPixelWrites(const TMap& map) {
+std::vector<TPixelWrite> AntPixelWrites(TMap& map) {
     std::vector<TPixelWrite> writes;
-    TPixel* const* lines = map.Frame->Lines.data();
-    for (const TGridList& cell : map.Grid) {
-        for (const TMapObject* object : cell.List) {
-            if (object->Kind == TObjectKind::Ant) {
-                static_cast<const THormiguita&>(*object).ForEachPixel(
-                    map.Frame->Width, map.Frame->Height, [&](int32_t x, int32_t y, TPixel color) {
-                        writes.push_back(TPixelWrite{lines[y] + x, color});
-                    });
+    TDrawing& frame = map.Frame();
+    for (int32_t row = 0; row < map.Rows(); ++row) {
+        for (int32_t column = 0; column < map.Cols(); ++column) {
+            for (const TMapObject* object : map.Cell(row, column).List()) {
+                if (object->Kind() == TObjectKind::Ant) {
+                    static_cast<const THormiguita&>(*object).ForEachPixel(
+                        frame.Width(), frame.Height(), [&](int32_t x, int32_t y, TPixel color) {
+                            writes.push_back(TPixelWrite{frame.Line(y) + x, color});
+                        });
+                }
             }
         }
     }
@@ -36,7 +38,7 @@ std::vector<TPixelWrite> AntPixelWrites(const TMap& map) {
 }
 
 void ComposeCopyLimit(TMap& map, const std::vector<TPixelWrite>& writes) {
-    map.Frame->CopyFrom(0, 0, *map.Background);
+    map.Frame().CopyFrom(0, 0, map.Background());
     for (const TPixelWrite& write : writes) {
         *write.Address = write.Color;
     }

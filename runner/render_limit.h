@@ -21,7 +21,7 @@ struct TPixelWrite {
 };
 
 /// Every pixel write of every ant into the map's frame, in the order Render makes them.
-std::vector<TPixelWrite> AntPixelWrites(const TMap& map);
+std::vector<TPixelWrite> AntPixelWrites(TMap& map);
 
 /// The baseline: the background copied into the frame, then the writes made.
 void ComposeCopyLimit(TMap& map, const std::vector<TPixelWrite>& writes);

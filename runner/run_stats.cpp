@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 
-#include "colony/perception_stats.h"
 #include "runner/runner.h"
 
 namespace {
@@ -17,21 +16,32 @@ double SecondsBetween(TClock::time_point start, TClock::time_point end) {
     return std::chrono::duration<double>(end - start).count();
 }
 
-/// TGarden::Tick with a clock between its two halves: every ant's step in array order, then the
-/// frame.
+/// The clock of the world's own tick: the time to the moment every ant has stepped, and from
+/// there to the composed frame.
+class TTickClock : public TTickObserver {
+public:
+    explicit TTickClock(TRunStats& stats) : stats_(stats) {}
+
+    void Start() { start_ = TClock::now(); }
+    void AntsStepped() override {
+        stepped_ = TClock::now();
+        stats_.StepSeconds += SecondsBetween(start_, stepped_);
+    }
+    void FrameComposed() override {
+        stats_.RenderSeconds += SecondsBetween(stepped_, TClock::now());
+    }
+
+private:
+    TRunStats& stats_;
+    TClock::time_point start_;
+    TClock::time_point stepped_;
+};
+
 void MeasuredTicks(TGarden& garden, int64_t ticks, TRunStats& stats) {
+    TTickClock clock(stats);
     for (int64_t tick = 0; tick < ticks; ++tick) {
-        const TClock::time_point start = TClock::now();
-        const size_t count = garden.Colony.Ants.size();
-        for (size_t i = 0; i < count; ++i) {
-            garden.Colony.Ants[i]->Step();
-        }
-        const TClock::time_point stepped = TClock::now();
-        garden.Map->Render();
-        ++garden.TickCount;
-        const TClock::time_point rendered = TClock::now();
-        stats.StepSeconds += SecondsBetween(start, stepped);
-        stats.RenderSeconds += SecondsBetween(stepped, rendered);
+        clock.Start();
+        garden.Tick(&clock);
     }
 }
 
@@ -74,7 +84,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
             RunCommands(garden, commands.subspan(i, 1));
             continue;
         }
-        const TPerceptionStats perceivedBefore = PerceptionStats;
+        const TPerceptionStats perceivedBefore = garden.World().PerceptionStats();
         const uint64_t allocationsBefore = countAllocations != nullptr ? countAllocations() : 0;
         const TClock::time_point start = TClock::now();
         MeasuredTicks(garden, commands[i].Ticks, stats);
@@ -82,10 +92,11 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         stats.Allocations =
             countAllocations != nullptr ? countAllocations() - allocationsBefore : 0;
         stats.Ticks = commands[i].Ticks;
-        stats.PerceiveCalls = PerceptionStats.Calls - perceivedBefore.Calls;
-        stats.PerceiveEntries = PerceptionStats.Entries - perceivedBefore.Entries;
+        const TPerceptionStats& perceived = garden.World().PerceptionStats();
+        stats.PerceiveCalls = perceived.Calls - perceivedBefore.Calls;
+        stats.PerceiveEntries = perceived.Entries - perceivedBefore.Entries;
     }
-    stats.RenderLimit = MeasureRenderLimit(*garden.Map, RenderLimitRounds);
+    stats.RenderLimit = MeasureRenderLimit(garden.World().Map(), RenderLimitRounds);
     return stats;
 }
 

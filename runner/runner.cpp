@@ -4,28 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "colony/settings.h"
 #include "platform/pictures.h"
 #include "runner/state_dump.h"
-#include "world/sprites.h"
-
-THeadlessGarden::THeadlessGarden() {
-    SetSettingsDefaults();
-    try {
-        LoadObstacleSprites();
-        garden_ = std::make_unique<TGarden>();
-        garden_->FormShow();
-    } catch (...) {
-        garden_.reset();
-        ReleaseObstacleSprites();
-        throw;
-    }
-}
-
-THeadlessGarden::~THeadlessGarden() {
-    garden_.reset();
-    ReleaseObstacleSprites();
-}
 
 namespace {
 
@@ -45,16 +25,16 @@ void RunCommand(TGarden& garden, const TCommand& command) {
         break;
     }
     case TCommandKind::Dump:
-        WriteFile(command.Path, FormatState(garden));
+        WriteFile(command.Path, FormatState(garden.World()));
         break;
     case TCommandKind::Snapshot:
         // Composed from the state as it is now, so that it matches a dump at the same point
         // and exists before the first tick.
-        garden.Map->Render();
-        WritePng(command.Path, *garden.Map->Frame->Bitmap);
+        garden.World().Map().Render();
+        WritePng(command.Path, garden.World().Map().Frame().Bitmap());
         break;
     case TCommandKind::Mask:
-        WriteFile(command.Path, FormatMask(*garden.StartMask));
+        WriteFile(command.Path, FormatMask(garden.World().StartMask()));
         break;
     }
 }
@@ -73,7 +53,8 @@ void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
     }
 }
 
-void RunScenario(std::span<const TCommand> commands) {
-    THeadlessGarden headless;
-    RunCommands(headless.Garden(), commands);
+void RunScenario(std::span<const TCommand> commands, uint32_t seed) {
+    TGarden garden;
+    garden.FormShow(TWorldStart{.Seed = seed});
+    RunCommands(garden, commands);
 }

@@ -7,8 +7,7 @@
 #include <stdexcept>
 
 #include "colony/hormiguita.h"
-#include "colony/settings.h"
-#include "platform/random.h"
+#include "colony/world.h"
 #include "world/scenery.h"
 
 namespace {
@@ -45,8 +44,8 @@ void AppendAnt(std::string& out, const THormiguita& ant) {
     AppendField(out, ant.Position.Y);
     AppendField(out, ant.Direction.X);
     AppendField(out, ant.Direction.Y);
-    AppendField(out, int64_t{ant.State});
-    AppendField(out, int64_t{ant.Mode});
+    AppendField(out, static_cast<int64_t>(ant.State));
+    AppendField(out, static_cast<int64_t>(ant.Mode));
     AppendField(out, int64_t{ant.RestTicks});
     AppendField(out, int64_t{ant.LoadTicks});
     AppendField(out, ant.Counter);
@@ -64,19 +63,19 @@ void AppendAnt(std::string& out, const THormiguita& ant) {
 
 /// One object line; Scenery is an obstacle, a food source or a nest.
 void AppendScenery(std::string& out, const TScenery& scenery) {
-    if (scenery.Kind == TObjectKind::Obstacle) {
+    if (scenery.Kind() == TObjectKind::Obstacle) {
         out += "obstacle";
-    } else if (scenery.Kind == TObjectKind::Food) {
+    } else if (scenery.Kind() == TObjectKind::Food) {
         out += "food";
     } else {
         out += "nest";
     }
-    AppendField(out, int64_t{scenery.Id});
+    AppendField(out, int64_t{scenery.Id()});
     AppendField(out, scenery.Position.X);
     AppendField(out, scenery.Position.Y);
-    if (scenery.Kind == TObjectKind::Obstacle) {
-        AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex});
-    } else if (scenery.Kind == TObjectKind::Food) {
+    if (scenery.Kind() == TObjectKind::Obstacle) {
+        AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex()});
+    } else if (scenery.Kind() == TObjectKind::Food) {
         AppendField(out, scenery.Radius);
     }
     out += '\n';
@@ -84,19 +83,19 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
 
 /// "a<ID>" for an ant, "s<ID>" for a scenery object.
 void AppendEntry(std::string& out, const TMapObject& object) {
-    if (object.Kind == TObjectKind::Ant) {
+    if (object.Kind() == TObjectKind::Ant) {
         out += " a";
         AppendInteger(out, static_cast<const THormiguita&>(object).Id);
     } else {
         out += " s";
-        AppendInteger(out, static_cast<const TScenery&>(object).Id);
+        AppendInteger(out, static_cast<const TScenery&>(object).Id());
     }
 }
 
 /// Calls Visit(row, column, cell) for every cell, rows from 0, columns from 0.
 template <class TVisit> void ForEachCell(const TMap& map, TVisit visit) {
-    for (int32_t row = 0; row < map.Rows; ++row) {
-        for (int32_t column = 0; column < map.Cols; ++column) {
+    for (int32_t row = 0; row < map.Rows(); ++row) {
+        for (int32_t column = 0; column < map.Cols(); ++column) {
             visit(row, column, map.Cell(row, column));
         }
     }
@@ -114,37 +113,37 @@ std::string FormatFloat(float value) {
     return text;
 }
 
-std::string FormatState(const TGarden& garden) {
-    const TMap& map = *garden.Map;
+std::string FormatState(const TWorld& world) {
+    const TMap& map = world.Map();
     std::string out = "wuselgarten-state 1\ntick";
-    AppendField(out, static_cast<int64_t>(garden.TickCount));
+    AppendField(out, static_cast<int64_t>(world.TickCount()));
     out += "\nseed";
-    AppendField(out, int64_t{RandSeed()});
+    AppendField(out, int64_t{world.Generator().RandSeed()});
     out += "\nsettings";
-    AppendField(out, Settings.Randomness);
-    AppendField(out, Settings.Speed);
+    AppendField(out, world.Settings().Randomness);
+    AppendField(out, world.Settings().Speed);
     out += "\nants";
-    AppendField(out, static_cast<int64_t>(garden.Colony.Ants.size()));
+    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
     out += '\n';
-    for (const auto& ant : garden.Colony.Ants) {
+    for (const auto& ant : world.Colony().Ants) {
         AppendAnt(out, *ant);
     }
 
     int64_t sceneryCount = 0;
     int64_t cellCount = 0;
     ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List) {
-            sceneryCount += object->Kind != TObjectKind::Ant ? 1 : 0;
+        for (const TMapObject* object : cell.List()) {
+            sceneryCount += object->Kind() != TObjectKind::Ant ? 1 : 0;
         }
-        cellCount += cell.List.empty() ? 0 : 1;
+        cellCount += cell.List().empty() ? 0 : 1;
     });
 
     out += "objects";
     AppendField(out, sceneryCount);
     out += '\n';
     ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List) {
-            if (object->Kind != TObjectKind::Ant) {
+        for (const TMapObject* object : cell.List()) {
+            if (object->Kind() != TObjectKind::Ant) {
                 AppendScenery(out, static_cast<const TScenery&>(*object));
             }
         }
@@ -154,13 +153,13 @@ std::string FormatState(const TGarden& garden) {
     AppendField(out, cellCount);
     out += '\n';
     ForEachCell(map, [&](int32_t row, int32_t column, const TGridList& cell) {
-        if (cell.List.empty()) {
+        if (cell.List().empty()) {
             return;
         }
         out += "cell";
         AppendField(out, int64_t{row});
         AppendField(out, int64_t{column});
-        for (const TMapObject* object : cell.List) {
+        for (const TMapObject* object : cell.List()) {
             AppendEntry(out, *object);
         }
         out += '\n';
@@ -170,11 +169,11 @@ std::string FormatState(const TGarden& garden) {
 
 std::string FormatMask(const TDrawing& mask) {
     std::string out = "P1\n";
-    AppendInteger(out, mask.Width);
-    AppendField(out, int64_t{mask.Height});
+    AppendInteger(out, mask.Width());
+    AppendField(out, int64_t{mask.Height()});
     out += '\n';
-    for (int32_t y = 0; y < mask.Height; ++y) {
-        for (int32_t x = 0; x < mask.Width; ++x) {
+    for (int32_t y = 0; y < mask.Height(); ++y) {
+        for (int32_t x = 0; x < mask.Width(); ++x) {
             out += mask.GetPixel(x, y) == 0 ? '1' : '0';
         }
         out += '\n';

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/garden.h"
+#include "colony/world.h"
 #include "geometry/pxDrawing.h"
 
 // The runner's text outputs: the state and the start mask.
 
 /// The state in the text format "wuselgarten-state 1": tick count, seed, settings, every ant in
 /// array order, the scenery in grid order and every non-empty cell.
-std::string FormatState(const TGarden& garden);
+std::string FormatState(const TWorld& world);
 
 /// "P1", width and height, then one digit per pixel, row by row: 1 for a black start pixel.
 std::string FormatMask(const TDrawing& mask);

@@ -44,15 +44,12 @@ public:
 // The 51 x 38 map over the stored picture, as the program makes it.
 class MapTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetRandSeed(0);
-        map.LoadBackground();
-    }
+    void SetUp() override { map.LoadBackground(); }
 
     /// The middle of the cell in the given column and row; for a negative one, the middle of
     /// the span whose points truncate to it.
-    float MidX(int32_t column) const { return Middle(column, map.CellW); }
-    float MidY(int32_t row) const { return Middle(row, map.CellH); }
+    float MidX(int32_t column) const { return Middle(column, map.CellW()); }
+    float MidY(int32_t row) const { return Middle(row, map.CellH()); }
     static float Middle(int32_t cell, float size) {
         return static_cast<float>((cell < 0 ? cell - 0.5 : cell + 0.5) * static_cast<double>(size));
     }
@@ -65,7 +62,7 @@ protected:
     }
 
     const TObjectList& ListOf(int32_t row, int32_t column) const {
-        return map.Cell(row, column).List;
+        return map.Cell(row, column).List();
     }
 
     TMap map{51, 38};
@@ -73,41 +70,39 @@ protected:
 };
 
 TEST_F(MapTest, LoadBackgroundMakesBothSurfacesAndTheCellSize) {
-    ASSERT_NE(map.Background, nullptr);
-    ASSERT_NE(map.Frame, nullptr);
-    EXPECT_EQ(map.Background->Width, 640);
-    EXPECT_EQ(map.Background->Height, 479);
-    EXPECT_EQ(map.Frame->Width, 640);
-    EXPECT_EQ(map.Frame->Height, 479);
-    EXPECT_EQ(map.CellW, static_cast<float>(640 / 51.0));
-    EXPECT_EQ(map.CellH, static_cast<float>(479 / 38.0));
-    EXPECT_EQ(map.Cols, 51);
-    EXPECT_EQ(map.Rows, 38);
-    EXPECT_EQ(map.Grid.size(), 51u * 38u);
+    EXPECT_EQ(map.Background().Width(), 640);
+    EXPECT_EQ(map.Background().Height(), 479);
+    EXPECT_EQ(map.Frame().Width(), 640);
+    EXPECT_EQ(map.Frame().Height(), 479);
+    EXPECT_EQ(map.CellW(), static_cast<float>(640 / 51.0));
+    EXPECT_EQ(map.CellH(), static_cast<float>(479 / 38.0));
+    EXPECT_EQ(map.Cols(), 51);
+    EXPECT_EQ(map.Rows(), 38);
 }
 
 TEST_F(MapTest, TheBackgroundIsTheStoredPicture) {
     TBitmap picture = DecodeJpeg(FindResource("JPEG", "t17"));
     const TDrawing stored(nullptr, &picture);
-    EXPECT_EQ(FirstDifference(*map.Background, stored), "");
+    EXPECT_EQ(FirstDifference(map.Background(), stored), "");
 }
 
 TEST(TMap, CreateHasNoSurfacesAndNoCellSize) {
     const TMap map(51, 38);
-    EXPECT_EQ(map.Background, nullptr);
-    EXPECT_EQ(map.Frame, nullptr);
-    EXPECT_EQ(map.CellW, 0.0f);
-    EXPECT_EQ(map.CellH, 0.0f);
-    for (const TGridList& cell : map.Grid) {
-        EXPECT_TRUE(cell.List.empty());
+    EXPECT_FALSE(map.HasBackground());
+    EXPECT_EQ(map.CellW(), 0.0f);
+    EXPECT_EQ(map.CellH(), 0.0f);
+    for (int32_t row = 0; row < 38; ++row) {
+        for (int32_t column = 0; column < 51; ++column) {
+            EXPECT_TRUE(map.Cell(row, column).List().empty());
+        }
     }
 }
 
 TEST(TMapObject, StartsInNoCell) {
     const TMarker marker;
-    EXPECT_EQ(marker.Index, 0);
-    EXPECT_EQ(marker.CellX, -1);
-    EXPECT_EQ(marker.CellY, -1);
+    EXPECT_EQ(marker.Index(), 0);
+    EXPECT_EQ(marker.CellX(), -1);
+    EXPECT_EQ(marker.CellY(), -1);
 }
 
 TEST(TGridList, AddNumbersAndRemoveRenumbersTheRestButNotTheRemoved) {
@@ -118,22 +113,22 @@ TEST(TGridList, AddNumbersAndRemoveRenumbersTheRestButNotTheRemoved) {
     cell.Add(a);
     cell.Add(b);
     cell.Add(c);
-    EXPECT_EQ(a.Index, 0);
-    EXPECT_EQ(b.Index, 1);
-    EXPECT_EQ(c.Index, 2);
+    EXPECT_EQ(a.Index(), 0);
+    EXPECT_EQ(b.Index(), 1);
+    EXPECT_EQ(c.Index(), 2);
 
     cell.Remove(b);
-    EXPECT_EQ(cell.List, (TObjectList{&a, &c}));
-    EXPECT_EQ(a.Index, 0);
-    EXPECT_EQ(b.Index, 1);
-    EXPECT_EQ(c.Index, 1);
+    EXPECT_EQ(cell.List(), (TObjectList{&a, &c}));
+    EXPECT_EQ(a.Index(), 0);
+    EXPECT_EQ(b.Index(), 1);
+    EXPECT_EQ(c.Index(), 1);
 }
 
 TEST_F(MapTest, PlaceFilesInTheCellUnderThePointByTruncation) {
     TMarker& marker = Put(0, 0);
-    map.Place(marker, 3.0f * map.CellW + 0.01f, 5.0f * map.CellH - 0.01f);
-    EXPECT_EQ(marker.CellX, 3);
-    EXPECT_EQ(marker.CellY, 4);
+    map.Place(marker, 3.0f * map.CellW() + 0.01f, 5.0f * map.CellH() - 0.01f);
+    EXPECT_EQ(marker.CellX(), 3);
+    EXPECT_EQ(marker.CellY(), 4);
     EXPECT_EQ(ListOf(4, 3), (TObjectList{&marker}));
     EXPECT_TRUE(ListOf(0, 0).empty());
 }
@@ -142,17 +137,17 @@ TEST_F(MapTest, PlacingAgainInTheSameCellChangesNothing) {
     TMarker& a = Put(5, 7);
     TMarker& b = Put(5, 7);
     TMarker& c = Put(5, 7);
-    const float left = 7 * map.CellW + 0.1f;
-    const float top = 5 * map.CellH + 0.1f;
+    const float left = 7 * map.CellW() + 0.1f;
+    const float top = 5 * map.CellH() + 0.1f;
 
     map.Place(a, left, top);
 
     EXPECT_EQ(ListOf(5, 7), (TObjectList{&a, &b, &c}));
-    EXPECT_EQ(a.Index, 0);
-    EXPECT_EQ(b.Index, 1);
-    EXPECT_EQ(c.Index, 2);
-    EXPECT_EQ(a.CellX, 7);
-    EXPECT_EQ(a.CellY, 5);
+    EXPECT_EQ(a.Index(), 0);
+    EXPECT_EQ(b.Index(), 1);
+    EXPECT_EQ(c.Index(), 2);
+    EXPECT_EQ(a.CellX(), 7);
+    EXPECT_EQ(a.CellY(), 5);
 }
 
 TEST_F(MapTest, MovingToAnotherCellAppendsThereAndRenumbersTheOldCell) {
@@ -164,13 +159,13 @@ TEST_F(MapTest, MovingToAnotherCellAppendsThereAndRenumbersTheOldCell) {
     map.Place(a, MidX(7), MidY(6));
 
     EXPECT_EQ(ListOf(5, 7), (TObjectList{&b, &c}));
-    EXPECT_EQ(b.Index, 0);
-    EXPECT_EQ(c.Index, 1);
+    EXPECT_EQ(b.Index(), 0);
+    EXPECT_EQ(c.Index(), 1);
     EXPECT_EQ(ListOf(6, 7), (TObjectList{&d, &a}));
-    EXPECT_EQ(d.Index, 0);
-    EXPECT_EQ(a.Index, 1);
-    EXPECT_EQ(a.CellX, 7);
-    EXPECT_EQ(a.CellY, 6);
+    EXPECT_EQ(d.Index(), 0);
+    EXPECT_EQ(a.Index(), 1);
+    EXPECT_EQ(a.CellX(), 7);
+    EXPECT_EQ(a.CellY(), 6);
 }
 
 TEST_F(MapTest, RemovingTheFirstOfThreeKeepsTheOthersInOrder) {
@@ -181,11 +176,11 @@ TEST_F(MapTest, RemovingTheFirstOfThreeKeepsTheOthersInOrder) {
     map.Remove(a);
 
     EXPECT_EQ(ListOf(9, 9), (TObjectList{&b, &c}));
-    EXPECT_EQ(b.Index, 0);
-    EXPECT_EQ(c.Index, 1);
-    EXPECT_EQ(a.Index, 0) << "the removed object still names its old place";
-    EXPECT_EQ(a.CellX, 9);
-    EXPECT_EQ(a.CellY, 9);
+    EXPECT_EQ(b.Index(), 0);
+    EXPECT_EQ(c.Index(), 1);
+    EXPECT_EQ(a.Index(), 0) << "the removed object still names its old place";
+    EXPECT_EQ(a.CellX(), 9);
+    EXPECT_EQ(a.CellY(), 9);
 }
 
 TEST_F(MapTest, TheLastColumnAndRowAreReachable) {
@@ -193,8 +188,8 @@ TEST_F(MapTest, TheLastColumnAndRowAreReachable) {
     EXPECT_EQ(map.RowOf(478.9f), 37);
     TMarker marker;
     map.Place(marker, 639.9f, 100.0f);
-    EXPECT_EQ(marker.CellX, 50);
-    EXPECT_EQ(ListOf(marker.CellY, 50), (TObjectList{&marker}));
+    EXPECT_EQ(marker.CellX(), 50);
+    EXPECT_EQ(ListOf(marker.CellY(), 50), (TObjectList{&marker}));
 }
 
 // The block scan, run on a grid with one marker in every cell and a second one in row 10,
@@ -226,8 +221,8 @@ class MapScanTest : public MapTest, public ::testing::WithParamInterface<ScanCas
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        for (int32_t row = 0; row < map.Rows; ++row) {
-            for (int32_t column = 0; column < map.Cols; ++column) {
+        for (int32_t row = 0; row < map.Rows(); ++row) {
+            for (int32_t column = 0; column < map.Cols(); ++column) {
                 Put(row, column);
             }
         }
@@ -253,17 +248,35 @@ TEST_P(MapScanTest, CollectNearAppendsTheBlockInGridOrder) {
     EXPECT_EQ(found, Expected(scan));
 }
 
-TEST_P(MapScanTest, CollectAroundAppendsTheBlockOfTheRecordedCell) {
+INSTANTIATE_TEST_SUITE_P(Cases, MapScanTest, ::testing::ValuesIn(ScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An object is only ever filed in a cell of the grid, so CollectAround is scanned from those.
+class MapScanAroundTest : public MapScanTest {};
+
+std::vector<ScanCase> CentresInTheGrid() {
+    std::vector<ScanCase> inside;
+    for (const ScanCase& scan : ScanCases) {
+        if (scan.row >= 0 && scan.row < 38 && scan.column >= 0 && scan.column < 51) {
+            inside.push_back(scan);
+        }
+    }
+    return inside;
+}
+
+TEST_P(MapScanAroundTest, CollectAroundAppendsTheBlockOfTheRecordedCell) {
     const ScanCase& scan = GetParam();
-    TMarker probe; // never filed: only its recorded cell matters
-    probe.CellX = scan.column;
-    probe.CellY = scan.row;
+    // Filed in a map of its own: only the cell it records matters, not the map's lists.
+    TMap other{51, 38};
+    other.LoadBackground();
+    TMarker probe;
+    other.Place(probe, MidX(scan.column), MidY(scan.row));
     TObjectList found;
     map.CollectAround(probe, scan.radius, found);
     EXPECT_EQ(found, Expected(scan));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MapScanTest, ::testing::ValuesIn(ScanCases),
+INSTANTIATE_TEST_SUITE_P(Cases, MapScanAroundTest, ::testing::ValuesIn(CentresInTheGrid()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapTest, CollectNearAtFiveFiveScansOnlyRowOneColumnOne) {
@@ -348,7 +361,7 @@ TEST_F(MapTest, InFieldUsesFourStrictBounds) {
 
 TEST_F(MapTest, RenderOfAnEmptyMapEqualsTheBackground) {
     map.Render();
-    EXPECT_EQ(FirstDifference(*map.Frame, *map.Background), "");
+    EXPECT_EQ(FirstDifference(map.Frame(), map.Background()), "");
 }
 
 // Markers that all paint the same pixel, filed in the given cells in this order; the one that
@@ -379,7 +392,7 @@ TEST_F(MapTest, RenderDrawsInGridOrder) {
             local.Place(*placed.back(), MidX(depth.cells[k].second), MidY(depth.cells[k].first));
         }
         local.Render();
-        EXPECT_EQ(local.Frame->GetPixel(300, 200), placed[depth.shown]->Color);
+        EXPECT_EQ(local.Frame().GetPixel(300, 200), placed[depth.shown]->Color);
         for (const auto& marker : placed) {
             EXPECT_EQ(marker->Draws, 1);
         }
@@ -412,8 +425,8 @@ TEST_F(MapTest, RenderDrawsEveryObjectOnceInGridOrder) {
             const int32_t row = (k * 7) % 38;
             const int32_t column = (k * 13) % 51;
             objects.push_back(std::make_unique<TLoggedObject>(k, log));
-            local.Place(*objects.back(), Middle(column, local.CellW), Middle(row, local.CellH));
-            expected.emplace_back(static_cast<size_t>(row * local.Cols + column), k);
+            local.Place(*objects.back(), Middle(column, local.CellW()), Middle(row, local.CellH()));
+            expected.emplace_back(static_cast<size_t>(row * local.Cols() + column), k);
         }
         std::stable_sort(expected.begin(), expected.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -432,10 +445,10 @@ TEST_F(MapTest, RenderStartsEachFrameFromTheBackground) {
     marker.Y = 11;
     marker.Color = 0x00ABCDEF;
     map.Render();
-    EXPECT_EQ(map.Frame->GetPixel(10, 11), 0x00ABCDEFu);
+    EXPECT_EQ(map.Frame().GetPixel(10, 11), 0x00ABCDEFu);
     map.Remove(marker);
     map.Render();
-    EXPECT_EQ(FirstDifference(*map.Frame, *map.Background), "");
+    EXPECT_EQ(FirstDifference(map.Frame(), map.Background()), "");
 }
 
 TEST_F(MapTest, PresentCopiesTheLastFrameWithoutComposing) {
@@ -444,7 +457,7 @@ TEST_F(MapTest, PresentCopiesTheLastFrameWithoutComposing) {
     marker.Y = 11;
     marker.Color = 0x00ABCDEF;
     map.Render();
-    const auto rendered = CopyOf(*map.Frame);
+    const auto rendered = CopyOf(map.Frame());
     marker.Color = 0x00123456;
     TMemoryDC dc;
 
@@ -452,7 +465,6 @@ TEST_F(MapTest, PresentCopiesTheLastFrameWithoutComposing) {
     map.Present(&dc);
 
     EXPECT_EQ(dc.Copies, 2);
-    EXPECT_EQ(map.Frame->DC, &dc);
     EXPECT_EQ(marker.Draws, 1);
     ASSERT_NE(dc.Copy, nullptr);
     EXPECT_EQ(FirstDifference(*dc.Copy, *rendered), "");
@@ -465,8 +477,8 @@ TEST_F(MapTest, DestroyingTheMapLeavesFiledObjectsAlone) {
         local.LoadBackground();
         local.Place(marker, 100.0f, 100.0f);
     }
-    EXPECT_EQ(marker.CellX, 7);
-    EXPECT_EQ(marker.CellY, 7);
+    EXPECT_EQ(marker.CellX(), 7);
+    EXPECT_EQ(marker.CellY(), 7);
     EXPECT_EQ(marker.Draws, 0);
 }
 
@@ -507,26 +519,25 @@ TEST(TMapLoadBackground, ABrokenPictureThrowsAndLeavesAFreshMapWithoutSurfaces) 
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find("picture"), std::string::npos) << error.what();
         }
-        EXPECT_EQ(map.Background, nullptr);
-        EXPECT_EQ(map.Frame, nullptr);
-        EXPECT_EQ(map.CellW, 0.0f);
-        EXPECT_EQ(map.CellH, 0.0f);
+        EXPECT_FALSE(map.HasBackground());
+        EXPECT_EQ(map.CellW(), 0.0f);
+        EXPECT_EQ(map.CellH(), 0.0f);
     }
 }
 
 TEST_F(MapTest, ABrokenPictureKeepsTheSurfacesInUse) {
-    const TDrawing* background = map.Background.get();
-    const TDrawing* frame = map.Frame.get();
-    const float cellW = map.CellW;
+    const TDrawing* background = &map.Background();
+    const TDrawing* frame = &map.Frame();
+    const float cellW = map.CellW();
     for (const char* kind : BrokenPictures) {
         SCOPED_TRACE(kind);
         EXPECT_THROW(map.LoadBackground(BrokenPicture(kind)), std::runtime_error);
-        EXPECT_EQ(map.Background.get(), background);
-        EXPECT_EQ(map.Frame.get(), frame);
-        EXPECT_EQ(map.CellW, cellW);
+        EXPECT_EQ(&map.Background(), background);
+        EXPECT_EQ(&map.Frame(), frame);
+        EXPECT_EQ(map.CellW(), cellW);
     }
     map.Render();
-    EXPECT_EQ(FirstDifference(*map.Frame, *map.Background), "");
+    EXPECT_EQ(FirstDifference(map.Frame(), map.Background()), "");
 }
 
 } // namespace

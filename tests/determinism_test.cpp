@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "app/garden.h"
 #include "platform/bitmap.h"
-#include "platform/random.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
 #include "runner/state_dump.h"
+#include "world/sprites.h"
 
 // The simulation's bits are fixed: the same scenario must always give the same state and the same
 // frame, whatever is done to make the ticks faster. The hashes below were taken from the program
@@ -81,20 +85,80 @@ void PrintTo(const TDeterminismCase& test, std::ostream* out) {
     *out << test.Name;
 }
 
+/// The commands of a scenario with every tick command split into single ticks, so that two
+/// scenarios can take turns tick by tick.
+std::vector<TCommand> SingleTicks(const char* scenario) {
+    std::vector<TCommand> commands;
+    for (const TCommand& command : ParseScenario(scenario)) {
+        if (command.Kind != TCommandKind::Tick) {
+            commands.push_back(command);
+            continue;
+        }
+        TCommand one = command;
+        one.Ticks = 1;
+        commands.insert(commands.end(), static_cast<size_t>(command.Ticks), one);
+    }
+    return commands;
+}
+
+/// The two hashes of a garden at the end of its scenario.
+void ExpectHashes(const TGarden& garden, const TDeterminismCase& test) {
+    const uint64_t stateHash = HashBytes(FnvOffset, FormatState(garden.World()));
+    const uint64_t frameHash = HashFrame(garden.World().Map().Frame().Bitmap());
+    EXPECT_EQ(stateHash, test.StateHash) << test.Name << std::hex << ": state hash 0x" << stateHash;
+    EXPECT_EQ(frameHash, test.FrameHash) << test.Name << std::hex << ": frame hash 0x" << frameHash;
+}
+
 class DeterminismTest : public ::testing::TestWithParam<TDeterminismCase> {};
 
 TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
     const TDeterminismCase& test = GetParam();
-    SetRandSeed(0);
-    THeadlessGarden headless;
-    RunCommands(headless.Garden(), ParseScenario(test.Scenario));
-    const uint64_t stateHash = HashBytes(FnvOffset, FormatState(headless.Garden()));
-    const uint64_t frameHash = HashFrame(*headless.Garden().Map->Frame->Bitmap);
-    EXPECT_EQ(stateHash, test.StateHash) << std::hex << "state hash 0x" << stateHash;
-    EXPECT_EQ(frameHash, test.FrameHash) << std::hex << "frame hash 0x" << frameHash;
+    TGarden garden;
+    garden.FormShow();
+    RunCommands(garden, ParseScenario(test.Scenario));
+    ExpectHashes(garden, test);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DeterminismTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Each world owns everything its colony needs, so two of them in one process, taking turns tick
+// by tick or running on two threads at once, end exactly as each ends alone.
+TEST(TwoWorlds, TakingTurnsTickByTickEachEndsAsAlone) {
+    std::vector<TGarden> gardens(2);
+    const std::vector<TCommand> first = SingleTicks(Cases[0].Scenario);
+    const std::vector<TCommand> second = SingleTicks(Cases[1].Scenario);
+    for (TGarden& garden : gardens) {
+        garden.FormShow();
+    }
+    for (size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+        if (i < first.size()) {
+            RunCommands(gardens[0], std::span(first).subspan(i, 1));
+        }
+        if (i < second.size()) {
+            RunCommands(gardens[1], std::span(second).subspan(i, 1));
+        }
+    }
+    ExpectHashes(gardens[0], Cases[0]);
+    ExpectHashes(gardens[1], Cases[1]);
+}
+
+TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
+    // The sprites are loaded once and read by both worlds, as a sweep shares them.
+    const TWorldStart start{.Sprites = TSpriteSet::Load()};
+    std::vector<TGarden> gardens(2);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < gardens.size(); ++k) {
+        threads.emplace_back([&gardens, &start, k] {
+            gardens[k].FormShow(start);
+            RunCommands(gardens[k], ParseScenario(Cases[k].Scenario));
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ExpectHashes(gardens[0], Cases[0]);
+    ExpectHashes(gardens[1], Cases[1]);
+}
 
 } // namespace

@@ -24,10 +24,15 @@
 #include "app/mouse_tools.h"
 #include "platform/film_palette.h"
 #include "platform/random.h"
-#include "support/temp_dir.h"
 #include "runner/runner.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+/// The radio item of a tool, as the window passes it.
+constexpr int32_t ItemOf(TTool tool) {
+    return static_cast<int32_t>(tool);
+}
 
 // ---- reading a film back with giflib ----
 
@@ -146,20 +151,19 @@ TBitmap FrameOf(int32_t width, int32_t height,
 // Frames of the colony at work: food, nests and a stone by the start word, one frame every 4
 // ticks from the first one.
 std::vector<TBitmap> ColonyFrames(int count) {
-    SetRandSeed(0);
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
-    garden.MouseDown(300, 230, ToolFood);
-    garden.MouseDown(200, 230, ToolNest);
-    garden.MouseDown(420, 220, ToolNest);
-    garden.MouseDown(260, 215, ToolObstacle);
-    garden.MouseDown(350, 240, ToolObstacle);
+    TGarden garden;
+    garden.FormShow();
+    garden.MouseDown(300, 230, ItemOf(TTool::Food));
+    garden.MouseDown(200, 230, ItemOf(TTool::Nest));
+    garden.MouseDown(420, 220, ItemOf(TTool::Nest));
+    garden.MouseDown(260, 215, ItemOf(TTool::Obstacle));
+    garden.MouseDown(350, 240, ItemOf(TTool::Obstacle));
     std::vector<TBitmap> frames;
     for (int i = 0; i < count; ++i) {
         for (int tick = 0; tick < (i == 0 ? 1 : 4); ++tick) {
             garden.Tick();
         }
-        const TBitmap& frame = *garden.Map->Frame->Bitmap;
+        const TBitmap& frame = garden.World().Map().Frame().Bitmap();
         frames.push_back(FrameOf(frame.Width(), frame.Height(),
                                  [&](int32_t x, int32_t y) { return frame.ScanLine(y)[x]; }));
     }

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "colony/hormiguita.h"
-#include "support/invariants.h"
 #include "colony/settings.h"
 #include "platform/random.h"
-#include "support/temp_dir.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
 #include "runner/state_dump.h"
+#include "support/invariants.h"
+#include "support/temp_dir.h"
 #include "world/scenery.h"
 
 namespace {
@@ -69,10 +69,10 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& text) 
 
 /// The state after running Scenario in this process from a fresh start.
 std::string RunInProcess(const std::string& scenario) {
-    SetRandSeed(0);
-    THeadlessGarden headless;
-    RunCommands(headless.Garden(), ParseScenario(scenario));
-    return FormatState(headless.Garden());
+    TGarden headless;
+    headless.FormShow();
+    RunCommands(headless, ParseScenario(scenario));
+    return FormatState(headless.World());
 }
 
 std::string ShellQuoted(const std::string& text) {
@@ -275,29 +275,26 @@ TEST(StateDump, FloatsReadAsPercentNineG) {
     }
 }
 
-class HeadlessGardenTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetRandSeed(0); }
-};
+class HeadlessGardenTest : public ::testing::Test {};
 
 TEST_F(HeadlessGardenTest, DumpHasTheHeaderAndOneLinePerAnt) {
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
+    TGarden garden;
+    garden.FormShow();
     RunCommands(garden, ParseScenario("tick 6"));
-    const std::vector<TLine> lines = SplitDump(FormatState(garden));
+    const std::vector<TLine> lines = SplitDump(FormatState(garden.World()));
 
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], (TLine{"wuselgarten-state", "1"}));
     EXPECT_EQ(lines[1], (TLine{"tick", "6"}));
-    EXPECT_EQ(lines[2], (TLine{"seed", std::to_string(RandSeed())}));
+    EXPECT_EQ(lines[2], (TLine{"seed", std::to_string(garden.World().Generator().RandSeed())}));
     EXPECT_EQ(lines[3], (TLine{"settings", "0.200000003", "1"}));
     EXPECT_EQ(lines[4], (TLine{"ants", "2000"}));
 
     const std::vector<TLine> ants = LinesOf(lines, "ant");
     ASSERT_EQ(ants.size(), 2000u);
-    const size_t fields = 14 + 2 * static_cast<size_t>(Settings.TrailLength);
+    const size_t fields = 14 + 2 * static_cast<size_t>(garden.World().Settings().TrailLength);
     for (size_t i = 0; i < ants.size(); ++i) {
-        const THormiguita& ant = *garden.Colony.Ants[i];
+        const THormiguita& ant = *garden.World().Colony().Ants[i];
         ASSERT_EQ(ants[i].size(), fields);
         EXPECT_EQ(ants[i][1], std::to_string(ant.Id));
         EXPECT_EQ(ants[i][12], "-1");
@@ -306,8 +303,8 @@ TEST_F(HeadlessGardenTest, DumpHasTheHeaderAndOneLinePerAnt) {
 
     // Ant 0 rests for its first ten ticks at least, so after six ticks it stands where it started
     // and its trail, oldest first, holds three initial entries and two samples (ticks 2 and 5).
-    const THormiguita& first = *garden.Colony.Ants[0];
-    ASSERT_EQ(first.State, StateResting);
+    const THormiguita& first = *garden.World().Colony().Ants[0];
+    ASSERT_EQ(first.State, TAntState::Resting);
     const std::string x = FormatFloat(first.Position.X);
     const std::string y = FormatFloat(first.Position.Y);
     EXPECT_EQ(ants[0], (TLine{"ant",
@@ -337,8 +334,8 @@ TEST_F(HeadlessGardenTest, DumpHasTheHeaderAndOneLinePerAnt) {
 }
 
 TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
+    TGarden garden;
+    garden.FormShow();
     // Created in the order food, obstacle, nest; in grid order the obstacle (row 3) comes first,
     // then the nest (row 15), then the food (row 31).
     RunCommands(garden, ParseScenario("press 500 400 food\n"
@@ -346,10 +343,10 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
                                       "press 300 200 nest\n"
                                       "apply \"60\" \"0.5\" \"2\"\n"
                                       "tick 3\n"));
-    const TMap& map = *garden.Map;
+    const TMap& map = garden.World().Map();
     const auto sceneryAt = [&](float x, float y) -> const TScenery& {
-        for (const TMapObject* object : map.Cell(map.RowOf(y), map.ColumnOf(x)).List) {
-            if (object->Kind != TObjectKind::Ant) {
+        for (const TMapObject* object : map.Cell(map.RowOf(y), map.ColumnOf(x)).List()) {
+            if (object->Kind() != TObjectKind::Ant) {
                 return static_cast<const TScenery&>(*object);
             }
         }
@@ -358,15 +355,15 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
     const auto& obstacle = static_cast<const TObstaculo&>(sceneryAt(100, 50));
     const TScenery& food = sceneryAt(500, 400);
 
-    const std::vector<TLine> lines = SplitDump(FormatState(garden));
+    const std::vector<TLine> lines = SplitDump(FormatState(garden.World()));
     EXPECT_EQ(lines[3], (TLine{"settings", "0.5", "2"}));
     EXPECT_EQ(lines[4], (TLine{"ants", "60"}));
     const auto objectsHeader = LinesOf(lines, "objects");
     ASSERT_EQ(objectsHeader.size(), 1u);
     EXPECT_EQ(objectsHeader[0], (TLine{"objects", "3"}));
-    EXPECT_EQ(
-        LinesOf(lines, "obstacle"),
-        (std::vector<TLine>{{"obstacle", "1", "100", "50", std::to_string(obstacle.SpriteIndex)}}));
+    EXPECT_EQ(LinesOf(lines, "obstacle"),
+              (std::vector<TLine>{
+                  {"obstacle", "1", "100", "50", std::to_string(obstacle.SpriteIndex())}}));
     EXPECT_EQ(LinesOf(lines, "nest"), (std::vector<TLine>{{"nest", "2", "300", "200"}}));
     EXPECT_EQ(LinesOf(lines, "food"),
               (std::vector<TLine>{{"food", "0", "500", "400", FormatFloat(food.Radius)}}));
@@ -377,9 +374,9 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
     EXPECT_EQ(lines[objectsAt + 3][0], "food");
 
     int32_t nonEmpty = 0;
-    for (int32_t row = 0; row < map.Rows; ++row) {
-        for (int32_t column = 0; column < map.Cols; ++column) {
-            nonEmpty += map.Cell(row, column).List.empty() ? 0 : 1;
+    for (int32_t row = 0; row < map.Rows(); ++row) {
+        for (int32_t column = 0; column < map.Cols(); ++column) {
+            nonEmpty += map.Cell(row, column).List().empty() ? 0 : 1;
         }
     }
     EXPECT_EQ(LinesOf(lines, "cells"), (std::vector<TLine>{{"cells", std::to_string(nonEmpty)}}));
@@ -391,13 +388,13 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
         const std::pair<int32_t, int32_t> place{std::stoi(cell[1]), std::stoi(cell[2])};
         EXPECT_LT(previous, place);
         previous = place;
-        const TObjectList& list = map.Cell(place.first, place.second).List;
+        const TObjectList& list = map.Cell(place.first, place.second).List();
         ASSERT_EQ(cell.size(), 3 + list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string expected =
-                list[i]->Kind == TObjectKind::Ant
+                list[i]->Kind() == TObjectKind::Ant
                     ? "a" + std::to_string(static_cast<const THormiguita*>(list[i])->Id)
-                    : "s" + std::to_string(static_cast<const TScenery*>(list[i])->Id);
+                    : "s" + std::to_string(static_cast<const TScenery*>(list[i])->Id());
             EXPECT_EQ(cell[3 + i], expected);
         }
         entries += list.size();
@@ -406,9 +403,9 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
 }
 
 TEST_F(HeadlessGardenTest, MaskMarksTheStartBlocksOfEveryAnt) {
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
-    const std::string mask = FormatMask(*garden.StartMask);
+    TGarden garden;
+    garden.FormShow();
+    const std::string mask = FormatMask(garden.World().StartMask());
     const std::vector<TLine> lines = SplitDump(mask);
     ASSERT_EQ(lines.size(), 2u + 47u);
     EXPECT_EQ(lines[0], (TLine{"P1"}));
@@ -421,7 +418,7 @@ TEST_F(HeadlessGardenTest, MaskMarksTheStartBlocksOfEveryAnt) {
             std::count(lines[2 + row][0].begin(), lines[2 + row][0].end(), '1'));
     }
     EXPECT_GT(black, 100u);
-    for (const auto& ant : garden.Colony.Ants) {
+    for (const auto& ant : garden.World().Colony().Ants) {
         const auto column = static_cast<size_t>(ant->Position.X / 10);
         const auto row = static_cast<size_t>(ant->Position.Y / 10);
         ASSERT_EQ(lines[2 + row][0][column], '1') << "ant " << ant->Id;
@@ -430,19 +427,19 @@ TEST_F(HeadlessGardenTest, MaskMarksTheStartBlocksOfEveryAnt) {
 
 TEST_F(HeadlessGardenTest, SnapshotOfTheStartShowsTheAntsOnTheWord) {
     TTempDir dir;
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
+    TGarden garden;
+    garden.FormShow();
     RunCommands(garden, ParseScenario("snapshot " + dir / "start.png"));
-    EXPECT_EQ(garden.TickCount, 0u);
+    EXPECT_EQ(garden.World().TickCount(), 0u);
     EXPECT_EQ(ReadWholeFile(dir / "start.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     // Every ant paints its rear black last but for ants drawn later over it; most rears show.
     size_t blackRears = 0;
-    for (const auto& ant : garden.Colony.Ants) {
+    for (const auto& ant : garden.World().Colony().Ants) {
         const auto x = static_cast<int32_t>(ant->Position.X);
         const auto y = static_cast<int32_t>(ant->Position.Y);
-        blackRears += garden.Map->Frame->GetPixel(x, y) == 0 ? 1 : 0;
+        blackRears += garden.World().Map().Frame().GetPixel(x, y) == 0 ? 1 : 0;
     }
-    EXPECT_GT(blackRears, garden.Colony.Ants.size() / 2);
+    EXPECT_GT(blackRears, garden.World().Colony().Ants.size() / 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,23 +639,24 @@ float FoodAmount(const std::vector<TLine>& dump) {
 
 TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
     constexpr uint64_t TickLimit = 1500;
-    THeadlessGarden headless;
-    TGarden& garden = headless.Garden();
+    TGarden garden;
+    garden.FormShow();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\n"));
-    const float amount = FoodAmount(SplitDump(FormatState(garden)));
+    const float amount = FoodAmount(SplitDump(FormatState(garden.World())));
 
-    std::map<TAntId, int32_t> modes;
+    std::map<TAntId, TAntMode> modes;
     uint64_t firstCarrying = 0;
     uint64_t firstDelivery = 0;
-    while (firstDelivery == 0 && garden.TickCount < TickLimit) {
+    while (firstDelivery == 0 && garden.World().TickCount() < TickLimit) {
         garden.Tick();
-        for (const auto& ant : garden.Colony.Ants) {
-            if (firstCarrying == 0 && ant->Mode == ModeHomeward && ant->State != StateLoading) {
-                firstCarrying = garden.TickCount;
+        for (const auto& ant : garden.World().Colony().Ants) {
+            if (firstCarrying == 0 && ant->Mode == TAntMode::Homeward &&
+                ant->State != TAntState::Loading) {
+                firstCarrying = garden.World().TickCount();
             }
-            int32_t& mode = modes.try_emplace(ant->Id, ant->Mode).first->second;
-            if (mode == ModeHomeward && ant->Mode == ModeOutward) {
-                firstDelivery = garden.TickCount;
+            TAntMode& mode = modes.try_emplace(ant->Id, ant->Mode).first->second;
+            if (mode == TAntMode::Homeward && ant->Mode == TAntMode::Outward) {
+                firstDelivery = garden.World().TickCount();
             }
             mode = ant->Mode;
         }
@@ -668,7 +666,7 @@ TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
                 static_cast<unsigned long long>(firstDelivery));
     ASSERT_GT(firstDelivery, 0u) << "no delivery within " << TickLimit << " ticks";
 
-    const std::vector<TLine> lines = SplitDump(FormatState(garden));
+    const std::vector<TLine> lines = SplitDump(FormatState(garden.World()));
     size_t carrying = 0;
     for (const TLine& ant : LinesOf(lines, "ant")) {
         carrying += ant[7] == "1" && ant[6] != "2" ? 1 : 0;
@@ -677,8 +675,6 @@ TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
     EXPECT_LT(FoodAmount(lines), amount);
 }
 
-} // namespace
-
 // Ants on the row of a scare turn along the axis, straight at a stone on that row; a randomness
 // between about 1e-45 and 1e-37 then turns them by subnormal angles. That once made a heading
 // infinite at the stone and the frame was written far outside its pixels; now every heading
@@ -686,17 +682,17 @@ TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
 TEST_F(HeadlessGardenTest, ATinyRandomnessAtAStoneKeepsEveryAntSound) {
     for (const char* randomness : {"1e-39", "-1e-45", "1e-38"}) {
         SCOPED_TRACE(randomness);
-        SetRandSeed(0);
-        THeadlessGarden headless;
-        TGarden& garden = headless.Garden();
+        TGarden garden;
+        garden.FormShow();
         RunCommands(garden, ParseScenario("apply \"2000\" \"" + std::string(randomness) +
                                           "\" \"1\"\npress 300 269 obstacle\n"
                                           "press 345 269 scare\n"));
         for (int tick = 0; tick < 400; tick += 20) {
             RunCommands(garden, ParseScenario("tick 20"));
-            const std::vector<std::string> broken =
-                CheckInvariants(*garden.Map, garden.Colony, garden.Scenery);
+            const std::vector<std::string> broken = CheckInvariants(garden.World());
             ASSERT_TRUE(broken.empty()) << "tick " << tick + 20 << ": " << broken.front();
         }
     }
 }
+
+} // namespace

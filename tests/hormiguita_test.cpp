@@ -2,36 +2,35 @@
 #include <limits>
 
 #include "support/colony_fixture.h"
+#include "support/reference_generator.h"
 
 namespace {
 
 class AntTest : public ColonyTest {};
 
 TEST_F(AntTest, CreationTakesFourDrawsInOrder) {
-    SetRandSeed(0);
-    uint32_t seed = 0;
-    auto next = [&seed] { return seed = seed * 134775813u + 1u; };
-    const auto theta = static_cast<float>(next() / 4294967296.0 * 6.28);
-    const int32_t rest = static_cast<int32_t>((static_cast<uint64_t>(next()) * 200) >> 32) + 10;
-    next();
-    next();
+    TReferenceGenerator reference;
+    const auto theta = static_cast<float>(reference.Real() * 6.28);
+    const int32_t rest = reference.Integer(200) + 10;
+    reference.Integer(55);
+    reference.Integer(155);
 
-    THormiguita ant(map, scenery, 7);
+    THormiguita ant(generator, settings.TrailLength, 7);
 
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), reference.Seed);
     EXPECT_EQ(ant.Direction.X, static_cast<float>(std::sin(static_cast<double>(theta))));
     EXPECT_EQ(ant.Direction.Y, static_cast<float>(std::cos(static_cast<double>(theta))));
     EXPECT_EQ(ant.Direction.Z, 0.0f);
     EXPECT_EQ(ant.RestTicks, rest);
-    EXPECT_EQ(ant.State, StateResting);
-    EXPECT_EQ(ant.Mode, ModeOutward);
+    EXPECT_EQ(ant.State, TAntState::Resting);
+    EXPECT_EQ(ant.Mode, TAntMode::Outward);
     EXPECT_EQ(ant.Counter, 1000000);
     EXPECT_EQ(ant.BestCounter, 1000000);
     EXPECT_EQ(ant.LoadTicks, 0);
     EXPECT_EQ(ant.Partner, NoAnt);
     EXPECT_EQ(ant.LastPartner, NoAnt);
     EXPECT_EQ(ant.Id, 7);
-    EXPECT_EQ(ant.CellX, -1);
+    EXPECT_EQ(ant.CellX(), -1);
     EXPECT_EQ(ant.Position, MakeVector(0, 0, 0));
     ASSERT_EQ(ant.Trail.size(), 5u);
     for (const TVector3& point : ant.Trail) {
@@ -40,48 +39,48 @@ TEST_F(AntTest, CreationTakesFourDrawsInOrder) {
 }
 
 TEST_F(AntTest, SetPositionFilesTheAnt) {
-    THormiguita ant(map, scenery, 0);
-    ant.SetPosition(100.0f, 200.0f);
-    EXPECT_EQ(ant.CellX, map.ColumnOf(100.0f));
-    EXPECT_EQ(ant.CellY, map.RowOf(200.0f));
-    EXPECT_EQ(map.Cell(ant.CellY, ant.CellX).List.at(0), &ant);
+    THormiguita ant(generator, settings.TrailLength, 0);
+    ant.SetPosition(map, 100.0f, 200.0f);
+    EXPECT_EQ(ant.CellX(), map.ColumnOf(100.0f));
+    EXPECT_EQ(ant.CellY(), map.RowOf(200.0f));
+    EXPECT_EQ(map.Cell(ant.CellY(), ant.CellX()).List().at(0), &ant);
 }
 
 TEST_F(AntTest, RestCountsDownAndEndsWithoutMoving) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    ant.State = StateResting;
+    ant.State = TAntState::Resting;
     ant.RestTicks = 2;
     ant.Partner = 42;
-    ant.Step();
-    EXPECT_EQ(ant.State, StateResting);
+    ant.Step(*world);
+    EXPECT_EQ(ant.State, TAntState::Resting);
     EXPECT_EQ(ant.Partner, 42);
-    ant.Step();
-    EXPECT_EQ(ant.State, StateWalking);
+    ant.Step(*world);
+    EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.Partner, NoAnt);
     EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
 }
 
 TEST_F(AntTest, RestThatDrewZeroStillCostsOneTick) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    ant.State = StateResting;
+    ant.State = TAntState::Resting;
     ant.RestTicks = 0;
-    ant.Step();
+    ant.Step(*world);
     EXPECT_EQ(ant.RestTicks, -1);
-    EXPECT_EQ(ant.State, StateWalking);
+    EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
-    ant.Step();
+    ant.Step(*world);
     EXPECT_NE(ant.Position, MakeVector(100, 100, 0));
 }
 
 TEST_F(AntTest, LoadEndsHomewardWithCounterZero) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    ant.State = StateLoading;
+    ant.State = TAntState::Loading;
     ant.LoadTicks = 1;
     ant.Partner = 3;
     ant.Counter = 500;
-    ant.Step();
-    EXPECT_EQ(ant.State, StateWalking);
-    EXPECT_EQ(ant.Mode, ModeHomeward);
+    ant.Step(*world);
+    EXPECT_EQ(ant.State, TAntState::Walking);
+    EXPECT_EQ(ant.Mode, TAntMode::Homeward);
     EXPECT_EQ(ant.Counter, 1); // set to 0, then aged by the step
     EXPECT_EQ(ant.Partner, 3); // the end of a load leaves the partner
 }
@@ -93,10 +92,10 @@ TEST_F(AntTest, WalkingStepMovesBySpeedAndRestoresUnitHeading) {
     };
     for (const Case c : {Case{1.0f, 101.0f}, Case{10.0f, 110.0f}, Case{0.5f, 100.5f}}) {
         SCOPED_TRACE(c.speed);
-        Settings.Speed = c.speed;
-        Settings.Randomness = 0.0f;
+        settings.Speed = c.speed;
+        settings.Randomness = 0.0f;
         THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-        ant.Step();
+        ant.Step(*world);
         EXPECT_EQ(ant.Position.X, c.expectedX);
         EXPECT_NEAR(VectorLength(ant.Direction), 1.0f, 1e-6f);
     }
@@ -107,13 +106,13 @@ TEST_F(AntTest, HeadingThatDriftedToHalfOrTwiceItsLengthIsSetBackToUnit) {
         float length;
         bool reset;
     };
-    Settings.Randomness = 0.0f;
+    settings.Randomness = 0.0f;
     for (const Case c : {Case{1.9f, false}, Case{0.6f, false}, Case{2.0f, true}, Case{2.5f, true},
                          Case{0.5f, true}, Case{0.3f, true}}) {
         SCOPED_TRACE(c.length);
         RemoveAnts();
         THormiguita& ant = PlaceAnt(300, 200, MakeVector(c.length, 0, 0));
-        ant.Step();
+        ant.Step(*world);
         EXPECT_FLOAT_EQ(VectorLength(ant.Direction), c.reset ? 1.0f : c.length);
     }
 }
@@ -135,23 +134,24 @@ TEST_F(AntTest, EdgeTurnsWithGrowingAnglesUntilTheNextPointIsInside) {
         SCOPED_TRACE(c.x);
         THormiguita& ant = PlaceAnt(c.x, c.y, c.heading);
         VectorScale(ant.Direction, c.speed);
-        const uint32_t before = RandSeed();
-        ant.Move();
+        const uint32_t before = generator.RandSeed();
+        ant.Move(*world);
         EXPECT_EQ(ant.Position, MakeVector(c.x, c.y, 0)) << "an ant turning does not move";
         const TVector3 ahead = VectorAdd(ant.Position, ant.Direction);
         EXPECT_TRUE(map.InField(ahead.X, ahead.Y));
-        EXPECT_GE(DrawsBetween(before, RandSeed()), 1) << "one real draw per try";
+        EXPECT_GE(TReferenceGenerator::DrawsBetween(before, generator.RandSeed()), 1)
+            << "one real draw per try";
         EXPECT_NEAR(VectorLength(ant.Direction), c.speed, 1e-4f * c.speed);
     }
 }
 
 TEST_F(AntTest, TrailSamplesEveryThirdCounterValue) {
     THormiguita& ant = PlaceAnt(200, 200, MakeVector(1, 0, 0));
-    ant.State = StateResting;
+    ant.State = TAntState::Resting;
     ant.RestTicks = 1000;
     for (int step = 1; step <= 14; ++step) {
         EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "before step " << step;
-        ant.Step();
+        ant.Step(*world);
     }
     EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(200, 200, 0));
     EXPECT_EQ(ant.Trail.size(), 5u);
@@ -159,47 +159,47 @@ TEST_F(AntTest, TrailSamplesEveryThirdCounterValue) {
 
 TEST_F(AntTest, CountersHoldPastThe32BitRange) {
     THormiguita& ant = PlaceAnt(200, 200, MakeVector(1, 0, 0));
-    ant.State = StateResting;
+    ant.State = TAntState::Resting;
     ant.RestTicks = 1000;
     ant.Counter = std::numeric_limits<int32_t>::max();
     ant.BestCounter = std::numeric_limits<int32_t>::max();
-    ant.Step();
+    ant.Step(*world);
     EXPECT_EQ(ant.Counter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
     EXPECT_EQ(ant.BestCounter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
     EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "2^31 is not a multiple of 3";
-    ant.Step();
+    ant.Step(*world);
     EXPECT_EQ(ant.Trail[0], MakeVector(200, 200, 0)) << "2^31 + 1 is";
 }
 
 TEST_F(AntTest, DrawPaintsEightOperationsInOrder) {
     struct Case {
-        int32_t mode;
-        int32_t state;
+        TAntMode mode;
+        TAntState state;
         bool crumb;
     };
-    const Case cases[] = {{ModeHomeward, StateWalking, true},
-                          {ModeHomeward, StateResting, true},
-                          {ModeHomeward, StateLoading, false},
-                          {ModeOutward, StateWalking, false}};
+    const Case cases[] = {{TAntMode::Homeward, TAntState::Walking, true},
+                          {TAntMode::Homeward, TAntState::Resting, true},
+                          {TAntMode::Homeward, TAntState::Loading, false},
+                          {TAntMode::Outward, TAntState::Walking, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode * 10 + c.state);
-        map.Frame->Fill(0x123456);
-        THormiguita ant(map, scenery, 0);
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.state));
+        map.Frame().Fill(0x123456);
+        THormiguita ant(generator, settings.TrailLength, 0);
         ant.Position = MakeVector(100.5f, 50.0f, 0);
         ant.Direction = MakeVector(1.0f, 0.0f, 0);
         ant.Mode = c.mode;
         ant.State = c.state;
-        ant.Draw(*map.Frame);
+        ant.Draw(map.Frame());
         // R(100.5) = 100, R(101.5) = 102, R(102.5) = 102, crumb R(104.5) = 104: halves to even.
-        EXPECT_EQ(map.Frame->GetPixel(100, 50), 0x000000u);
-        EXPECT_EQ(map.Frame->GetPixel(101, 50), 0x808080u) << "rear shadow";
-        EXPECT_EQ(map.Frame->GetPixel(102, 50), 0x606060u) << "middle and head over shadows";
-        EXPECT_EQ(map.Frame->GetPixel(103, 50), 0x808080u) << "head shadow";
+        EXPECT_EQ(map.Frame().GetPixel(100, 50), 0x000000u);
+        EXPECT_EQ(map.Frame().GetPixel(101, 50), 0x808080u) << "rear shadow";
+        EXPECT_EQ(map.Frame().GetPixel(102, 50), 0x606060u) << "middle and head over shadows";
+        EXPECT_EQ(map.Frame().GetPixel(103, 50), 0x808080u) << "head shadow";
         const TPixel crumb = c.crumb ? 0xFFFFFFu : 0x123456u;
-        EXPECT_EQ(map.Frame->GetPixel(104, 50), crumb);
-        EXPECT_EQ(map.Frame->GetPixel(105, 51), crumb);
-        EXPECT_EQ(map.Frame->GetPixel(106, 52), c.crumb ? 0x808080u : 0x123456u);
-        EXPECT_EQ(map.Frame->GetPixel(99, 50), 0x123456u);
+        EXPECT_EQ(map.Frame().GetPixel(104, 50), crumb);
+        EXPECT_EQ(map.Frame().GetPixel(105, 51), crumb);
+        EXPECT_EQ(map.Frame().GetPixel(106, 52), c.crumb ? 0x808080u : 0x123456u);
+        EXPECT_EQ(map.Frame().GetPixel(99, 50), 0x123456u);
     }
 }
 
@@ -213,47 +213,54 @@ TEST_F(AntTest, AnAntThatWouldDrawOutsideTheFrameDrawsNothing) {
         const char* what;
         TVector3 position;
         TVector3 heading;
-        int32_t mode;
+        TAntMode mode;
         bool inside;
     };
-    const int32_t w = map.Frame->Width;
+    const int32_t w = map.Frame().Width();
     const auto right = static_cast<float>(w);
     const Case cases[] = {
-        {"in the field", MakeVector(300, 200, 0), MakeVector(1, 0, 0), ModeOutward, true},
+        {"in the field", MakeVector(300, 200, 0), MakeVector(1, 0, 0), TAntMode::Outward, true},
         {"rear shadow on the last column", MakeVector(right - 2, 100, 0), MakeVector(0, 1, 0),
-         ModeOutward, true},
-        {"rear shadow beyond it", MakeVector(right - 1, 100, 0), MakeVector(0, 1, 0), ModeOutward,
+         TAntMode::Outward, true},
+        {"rear shadow beyond it", MakeVector(right - 1, 100, 0), MakeVector(0, 1, 0),
+         TAntMode::Outward, false},
+        {"head left of the frame", MakeVector(1, 100, 0), MakeVector(-1, 0, 0), TAntMode::Outward,
          false},
-        {"head left of the frame", MakeVector(1, 100, 0), MakeVector(-1, 0, 0), ModeOutward, false},
-        {"head below the frame", MakeVector(100, 477, 0), MakeVector(0, 1, 0), ModeOutward, false},
+        {"head below the frame", MakeVector(100, 477, 0), MakeVector(0, 1, 0), TAntMode::Outward,
+         false},
         {"crumb beyond the right edge", MakeVector(right - 5, 100, 0), MakeVector(1, 0, 0),
-         ModeHomeward, false},
-        {"crumb inside", MakeVector(right - 7, 100, 0), MakeVector(1, 0, 0), ModeHomeward, true},
-        {"position not a number", MakeVector(nan, 100, 0), MakeVector(1, 0, 0), ModeOutward, false},
-        {"position infinite", MakeVector(100, -inf, 0), MakeVector(1, 0, 0), ModeHomeward, false},
-        {"position far outside", MakeVector(3e9f, 100, 0), MakeVector(1, 0, 0), ModeOutward, false},
-        {"heading not a number", MakeVector(100, 100, 0), MakeVector(nan, nan, 0), ModeOutward,
+         TAntMode::Homeward, false},
+        {"crumb inside", MakeVector(right - 7, 100, 0), MakeVector(1, 0, 0), TAntMode::Homeward,
+         true},
+        {"position not a number", MakeVector(nan, 100, 0), MakeVector(1, 0, 0), TAntMode::Outward,
          false},
-        {"heading huge", MakeVector(100, 100, 0), MakeVector(1e6f, 0, 0), ModeHomeward, false},
+        {"position infinite", MakeVector(100, -inf, 0), MakeVector(1, 0, 0), TAntMode::Homeward,
+         false},
+        {"position far outside", MakeVector(3e9f, 100, 0), MakeVector(1, 0, 0), TAntMode::Outward,
+         false},
+        {"heading not a number", MakeVector(100, 100, 0), MakeVector(nan, nan, 0),
+         TAntMode::Outward, false},
+        {"heading huge", MakeVector(100, 100, 0), MakeVector(1e6f, 0, 0), TAntMode::Homeward,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        THormiguita ant(map, scenery, 0);
+        THormiguita ant(generator, settings.TrailLength, 0);
         ant.Position = c.position;
         ant.Direction = c.heading;
         ant.Mode = c.mode;
-        ant.State = StateWalking;
+        ant.State = TAntState::Walking;
         int32_t painted = 0;
         EXPECT_EQ(
-            ant.ForEachPixel(w, map.Frame->Height, [&](int32_t, int32_t, TPixel) { ++painted; }),
+            ant.ForEachPixel(w, map.Frame().Height(), [&](int32_t, int32_t, TPixel) { ++painted; }),
             c.inside);
         EXPECT_EQ(painted > 0, c.inside);
         if (!c.inside) {
-            map.Frame->Fill(0x123456);
-            EXPECT_DEBUG_DEATH(ant.Draw(*map.Frame), "outside the frame");
-            for (int32_t y = 0; y < map.Frame->Height; ++y) {
+            map.Frame().Fill(0x123456);
+            EXPECT_DEBUG_DEATH(ant.Draw(map.Frame()), "outside the frame");
+            for (int32_t y = 0; y < map.Frame().Height(); ++y) {
                 for (int32_t x = 0; x < w; ++x) {
-                    ASSERT_EQ(map.Frame->GetPixel(x, y), 0x123456u) << x << ", " << y;
+                    ASSERT_EQ(map.Frame().GetPixel(x, y), 0x123456u) << x << ", " << y;
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "app/mouse_tools.h"
-#include "support/program_start.h"
+#include "support/colony_fixture.h"
+#include "support/map_contents.h"
+#include "support/reference_generator.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,30 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "colony/population.h"
-#include "colony/settings.h"
-#include "platform/random.h"
-#include "world/sprites.h"
 
 namespace {
 
-uint32_t NextSeed(uint32_t seed) {
-    return seed * 134775813u + 1u;
-}
-
-class MouseToolsTest : public ProgramStartTest {
+class MouseToolsTest : public ColonyTest {
 protected:
-    void SetUp() override {
-        ProgramStartTest::SetUp();
-        map = std::make_unique<TMap>(51, 38);
-        map->LoadBackground();
-        startMask = BuildStartMask(*map);
-    }
-
     /// An ant standing at (X, Y), filed in the cell under it, heading (0, 1).
-    THormiguita& AddAnt(float x, float y) {
-        colony.Ants.push_back(std::make_unique<THormiguita>(*map, scenery, colony.NextId++));
-        THormiguita& ant = *colony.Ants.back();
-        ant.SetPosition(x, y);
+    THormiguita& AddAntAt(float x, float y) {
+        THormiguita& ant = AddAnt();
+        ant.SetPosition(map, x, y);
         ant.Direction = MakeVector(0.0f, 1.0f, 0.0f);
         return ant;
     }
@@ -39,11 +26,9 @@ protected:
     /// Every scenery object filed in any cell of the map.
     std::vector<const TScenery*> SceneryOnMap() const {
         std::vector<const TScenery*> found;
-        for (const TGridList& cell : map->Grid) {
-            for (const TMapObject* object : cell.List) {
-                if (object->Kind != TObjectKind::Ant) {
-                    found.push_back(static_cast<const TScenery*>(object));
-                }
+        for (const TMapObject* object : FiledObjects(map)) {
+            if (object->Kind() != TObjectKind::Ant) {
+                found.push_back(static_cast<const TScenery*>(object));
             }
         }
         return found;
@@ -51,19 +36,16 @@ protected:
 
     /// The scenery object filed last in the cell under (X, Y).
     const TScenery* LastFiledAt(float x, float y) const {
-        const TGridList& cell = map->Cell(map->RowOf(y), map->ColumnOf(x));
-        for (auto it = cell.List.rbegin(); it != cell.List.rend(); ++it) {
-            if ((*it)->Kind != TObjectKind::Ant) {
+        const TGridList& cell = map.Cell(map.RowOf(y), map.ColumnOf(x));
+        for (auto it = cell.List().rbegin(); it != cell.List().rend(); ++it) {
+            if ((*it)->Kind() != TObjectKind::Ant) {
                 return static_cast<const TScenery*>(*it);
             }
         }
         return nullptr;
     }
 
-    std::unique_ptr<TMap> map;
-    std::unique_ptr<TDrawing> startMask;
-    TColony colony;
-    TSceneryStore scenery;
+    TColony& colony = world->Colony();
 };
 
 const TVector3 Heading = MakeVector(0.0f, 1.0f, 0.0f);
@@ -79,46 +61,48 @@ TEST_F(MouseToolsTest, OnlyPressesInsideTheFieldAct) {
         {21, 100, true},  {619, 448, true},  {100, 448, true},
     };
     for (const PressCase& press : presses) {
-        for (int32_t tool = ToolObstacle; tool <= ToolRemove; ++tool) {
-            SCOPED_TRACE(testing::Message()
-                         << "press at (" << press.x << ", " << press.y << ") with tool " << tool);
-            scenery.Clear();
-            for (TGridList& cell : map->Grid) {
-                cell.List.clear();
+        for (const TTool tool :
+             {TTool::Obstacle, TTool::Food, TTool::Nest, TTool::Scare, TTool::Remove}) {
+            SCOPED_TRACE(testing::Message() << "press at (" << press.x << ", " << press.y
+                                            << ") with tool " << static_cast<int>(tool));
+            for (const TScenery* object : SceneryOnMap()) {
+                scenery.RemoveForGood(map, const_cast<TScenery&>(*object));
             }
-            colony.Ants.clear();
+            RemoveAnts();
             THormiguita& ant =
-                AddAnt(static_cast<float>(press.x) + 5.0f, static_cast<float>(press.y) - 5.0f);
-            const uint32_t seed = RandSeed();
+                AddAntAt(static_cast<float>(press.x) + 5.0f, static_cast<float>(press.y) - 5.0f);
+            const uint32_t seed = generator.RandSeed();
 
-            FormMouseDown(*map, scenery, tool, press.x, press.y);
+            FormMouseDown(*world, tool, press.x, press.y);
 
-            const bool scares = tool != ToolRemove;
-            const bool creates = tool <= ToolNest;
-            const bool draws = tool == ToolObstacle || tool == ToolFood;
+            const bool scares = tool != TTool::Remove;
+            const bool creates =
+                tool == TTool::Obstacle || tool == TTool::Food || tool == TTool::Nest;
+            const bool draws = tool == TTool::Obstacle || tool == TTool::Food;
             EXPECT_EQ(ant.Direction != Heading, press.acts && scares);
             EXPECT_EQ(scenery.Count(), press.acts && creates ? 1u : 0u);
-            EXPECT_EQ(RandSeed(), press.acts && draws ? NextSeed(seed) : seed);
+            EXPECT_EQ(generator.RandSeed(),
+                      press.acts && draws ? TReferenceGenerator::After(seed) : seed);
         }
     }
 }
 
 TEST_F(MouseToolsTest, ObstacleToolScaresTheBlockThenFilesTheObstacle) {
     // (200, 200) lies in column 15 and row 15; the 7 x 7 block spans columns and rows 12 to 18.
-    THormiguita& near = AddAnt(210.0f, 195.0f);
-    THormiguita& corner = AddAnt(151.0f, 238.0f);
-    THormiguita& onPoint = AddAnt(200.0f, 200.0f);
-    THormiguita& outside = AddAnt(240.0f, 200.0f);
-    near.State = StateResting;
+    THormiguita& near = AddAntAt(210.0f, 195.0f);
+    THormiguita& corner = AddAntAt(151.0f, 238.0f);
+    THormiguita& onPoint = AddAntAt(200.0f, 200.0f);
+    THormiguita& outside = AddAntAt(240.0f, 200.0f);
+    near.State = TAntState::Resting;
     near.RestTicks = 17;
-    const uint32_t seed = RandSeed();
+    const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*map, scenery, ToolObstacle, 200, 200);
+    FormMouseDown(*world, TTool::Obstacle, 200, 200);
 
     TVector3 away = MakeVector(10.0f, -5.0f, 0.0f);
     VectorNormalize(away);
     EXPECT_EQ(near.Direction, away);
-    EXPECT_EQ(near.State, StateResting);
+    EXPECT_EQ(near.State, TAntState::Resting);
     EXPECT_EQ(near.RestTicks, 17);
     EXPECT_EQ(near.Position, MakeVector(210.0f, 195.0f, 0.0f));
     TVector3 awayFromCorner = MakeVector(-49.0f, 38.0f, 0.0f);
@@ -127,96 +111,96 @@ TEST_F(MouseToolsTest, ObstacleToolScaresTheBlockThenFilesTheObstacle) {
     EXPECT_EQ(onPoint.Direction, Heading);
     EXPECT_EQ(outside.Direction, Heading);
 
-    EXPECT_EQ(RandSeed(), NextSeed(seed));
+    EXPECT_EQ(generator.RandSeed(), TReferenceGenerator::After(seed));
     ASSERT_EQ(scenery.Count(), 1u);
     const TScenery* obstacle = LastFiledAt(200.0f, 200.0f);
     ASSERT_NE(obstacle, nullptr);
-    EXPECT_EQ(obstacle->Kind, TObjectKind::Obstacle);
+    EXPECT_EQ(obstacle->Kind(), TObjectKind::Obstacle);
     EXPECT_EQ(obstacle->Position, MakeVector(200.0f, 200.0f, 0.0f));
-    EXPECT_EQ(obstacle->CellX, 15);
-    EXPECT_EQ(obstacle->CellY, 15);
+    EXPECT_EQ(obstacle->CellX(), 15);
+    EXPECT_EQ(obstacle->CellY(), 15);
 }
 
 TEST_F(MouseToolsTest, EachObjectToolFilesItsKindWithItsDraws) {
     struct ToolCase {
-        int32_t tool;
+        TTool tool;
         TObjectKind kind;
         int draws;
     };
     const std::vector<ToolCase> tools = {
-        {ToolObstacle, TObjectKind::Obstacle, 1},
-        {ToolFood, TObjectKind::Food, 1},
-        {ToolNest, TObjectKind::Nest, 0},
+        {TTool::Obstacle, TObjectKind::Obstacle, 1},
+        {TTool::Food, TObjectKind::Food, 1},
+        {TTool::Nest, TObjectKind::Nest, 0},
     };
     for (const ToolCase& c : tools) {
-        SCOPED_TRACE(testing::Message() << "tool " << c.tool);
-        const uint32_t seed = RandSeed();
-        FormMouseDown(*map, scenery, c.tool, 300, 300);
-        EXPECT_EQ(RandSeed(), c.draws == 1 ? NextSeed(seed) : seed);
+        SCOPED_TRACE(testing::Message() << "tool " << static_cast<int>(c.tool));
+        const uint32_t seed = generator.RandSeed();
+        FormMouseDown(*world, c.tool, 300, 300);
+        EXPECT_EQ(generator.RandSeed(), c.draws == 1 ? TReferenceGenerator::After(seed) : seed);
         const TScenery* object = LastFiledAt(300.0f, 300.0f);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->Kind, c.kind);
+        EXPECT_EQ(object->Kind(), c.kind);
         EXPECT_EQ(object->Position, MakeVector(300.0f, 300.0f, 0.0f));
     }
     EXPECT_EQ(scenery.Count(), 3u);
 }
 
 TEST_F(MouseToolsTest, ScareToolTurnsAntsAndCreatesNothing) {
-    THormiguita& ant = AddAnt(100.0f, 90.0f);
-    const uint32_t seed = RandSeed();
+    THormiguita& ant = AddAntAt(100.0f, 90.0f);
+    const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*map, scenery, ToolScare, 100, 100);
+    FormMouseDown(*world, TTool::Scare, 100, 100);
 
     EXPECT_EQ(ant.Direction, MakeVector(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(scenery.Count(), 0u);
     EXPECT_TRUE(SceneryOnMap().empty());
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), seed);
 }
 
 TEST_F(MouseToolsTest, RemoveToolTakesEverySceneryObjectOfTheBlockAndNoAnt) {
     // (200, 200) lies in column 15 and row 15; the 3 x 3 block spans columns and rows 14 to 16.
-    FormMouseDown(*map, scenery, ToolObstacle, 200, 200);
-    FormMouseDown(*map, scenery, ToolFood, 205, 190);
-    FormMouseDown(*map, scenery, ToolNest, 176, 213); // column 14, row 16: far, but in the block
-    FormMouseDown(*map, scenery, ToolObstacle, 240, 200); // column 19: outside
-    THormiguita& ant = AddAnt(201.0f, 201.0f);
+    FormMouseDown(*world, TTool::Obstacle, 200, 200);
+    FormMouseDown(*world, TTool::Food, 205, 190);
+    FormMouseDown(*world, TTool::Nest, 176, 213);     // column 14, row 16: far, but in the block
+    FormMouseDown(*world, TTool::Obstacle, 240, 200); // column 19: outside
+    THormiguita& ant = AddAntAt(201.0f, 201.0f);
     const TScenery* outside = LastFiledAt(240.0f, 200.0f);
     ASSERT_EQ(scenery.Count(), 4u);
-    const uint32_t seed = RandSeed();
+    const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*map, scenery, ToolRemove, 200, 200);
+    FormMouseDown(*world, TTool::Remove, 200, 200);
 
     EXPECT_EQ(scenery.Count(), 1u);
     EXPECT_EQ(SceneryOnMap(), std::vector<const TScenery*>{outside});
     TObjectList block;
-    map->CollectNear(200.0f, 200.0f, 1, block);
+    map.CollectNear(200.0f, 200.0f, 1, block);
     EXPECT_EQ(block, TObjectList{&ant});
     ASSERT_EQ(colony.Ants.size(), 1u);
     EXPECT_EQ(ant.Direction, Heading);
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), seed);
 }
 
-TEST_F(MouseToolsTest, UnknownToolDoesNothing) {
-    THormiguita& ant = AddAnt(105.0f, 95.0f);
-    const uint32_t seed = RandSeed();
-    for (const int32_t tool : {-1, 5, 100}) {
-        FormMouseDown(*map, scenery, tool, 100, 100);
+TEST(MouseTools, TheRadioItemsAreTheToolsInOrderAndNoOtherIndexIsATool) {
+    EXPECT_EQ(ToolOfItem(0), TTool::Obstacle);
+    EXPECT_EQ(ToolOfItem(1), TTool::Food);
+    EXPECT_EQ(ToolOfItem(2), TTool::Nest);
+    EXPECT_EQ(ToolOfItem(3), TTool::Scare);
+    EXPECT_EQ(ToolOfItem(4), TTool::Remove);
+    for (const int32_t index : {-1, 5, 100}) {
+        EXPECT_FALSE(ToolOfItem(index).has_value()) << index;
     }
-    EXPECT_EQ(ant.Direction, Heading);
-    EXPECT_EQ(scenery.Count(), 0u);
-    EXPECT_EQ(RandSeed(), seed);
 }
 
 TEST_F(MouseToolsTest, TwoPressesAtOnePointStackTwoObjects) {
-    FormMouseDown(*map, scenery, ToolObstacle, 300, 300);
-    FormMouseDown(*map, scenery, ToolObstacle, 300, 300);
+    FormMouseDown(*world, TTool::Obstacle, 300, 300);
+    FormMouseDown(*world, TTool::Obstacle, 300, 300);
 
     ASSERT_EQ(scenery.Count(), 2u);
-    const TGridList& cell = map->Cell(map->RowOf(300.0f), map->ColumnOf(300.0f));
-    ASSERT_EQ(cell.List.size(), 2u);
-    EXPECT_NE(cell.List[0], cell.List[1]);
-    EXPECT_EQ(cell.List[0]->Index, 0);
-    EXPECT_EQ(cell.List[1]->Index, 1);
+    const TGridList& cell = map.Cell(map.RowOf(300.0f), map.ColumnOf(300.0f));
+    ASSERT_EQ(cell.List().size(), 2u);
+    EXPECT_NE(cell.List()[0], cell.List()[1]);
+    EXPECT_EQ(cell.List()[0]->Index(), 0);
+    EXPECT_EQ(cell.List()[1]->Index(), 1);
 }
 
 } // namespace

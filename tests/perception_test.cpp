@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "support/colony_fixture.h"
+#include "support/map_contents.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ class PerceptionTest : public ColonyTest {};
 
 TEST_F(PerceptionTest, AntIgnoresItselfAndAnAntOnTheSamePoint) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    THormiguita& twin = PlaceAnt(100, 100, MakeVector(1, 0, 0), ModeHomeward);
+    THormiguita& twin = PlaceAnt(100, 100, MakeVector(1, 0, 0), TAntMode::Homeward);
     twin.Counter = 0;
-    ant.MeetAnt(ant);
-    ant.MeetAnt(twin);
-    EXPECT_EQ(ant.State, StateWalking);
+    ant.MeetAnt(settings, ant);
+    ant.MeetAnt(settings, twin);
+    EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.BestCounter, 1000000);
 }
 
@@ -27,18 +28,18 @@ TEST_F(PerceptionTest, MeetAntGuards) {
     struct Case {
         const char* what;
         float otherX;
-        int32_t otherMode;
+        TAntMode otherMode;
         TAntId otherPartner;
         bool lastPartnerIsOther;
         bool reacts;
     };
     const Case cases[] = {
-        {"other mode, close ahead", 103, ModeHomeward, NoAnt, false, true},
-        {"same mode never reacts", 103, ModeOutward, NoAnt, false, false},
-        {"exactly MeetRange away", 130, ModeHomeward, NoAnt, false, false},
-        {"just inside MeetRange", 129.9f, ModeHomeward, NoAnt, false, true},
-        {"the last partner is ignored", 103, ModeHomeward, NoAnt, true, false},
-        {"other stopped for a third ant", 103, ModeHomeward, 99, false, false},
+        {"other mode, close ahead", 103, TAntMode::Homeward, NoAnt, false, true},
+        {"same mode never reacts", 103, TAntMode::Outward, NoAnt, false, false},
+        {"exactly MeetRange away", 130, TAntMode::Homeward, NoAnt, false, false},
+        {"just inside MeetRange", 129.9f, TAntMode::Homeward, NoAnt, false, true},
+        {"the last partner is ignored", 103, TAntMode::Homeward, NoAnt, true, false},
+        {"other stopped for a third ant", 103, TAntMode::Homeward, 99, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,29 +51,29 @@ TEST_F(PerceptionTest, MeetAntGuards) {
         if (c.lastPartnerIsOther) {
             ant.LastPartner = other.Id;
         }
-        ant.MeetAnt(other);
+        ant.MeetAnt(settings, other);
         EXPECT_EQ(ant.BestCounter, c.reacts ? 10 : 1000000);
     }
 }
 
 TEST_F(PerceptionTest, OtherStoppedForThisAntIsStillHeard) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    THormiguita& other = PlaceAnt(110, 100, MakeVector(-1, 0, 0), ModeHomeward);
+    THormiguita& other = PlaceAnt(110, 100, MakeVector(-1, 0, 0), TAntMode::Homeward);
     other.Partner = ant.Id;
     other.Counter = 10;
-    ant.MeetAnt(other);
+    ant.MeetAnt(settings, other);
     EXPECT_EQ(ant.BestCounter, 10);
 }
 
 TEST_F(PerceptionTest, ContactStopsForAnAntAheadAndExchangesInTheSameCall) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    THormiguita& other = PlaceAnt(104, 101, MakeVector(-1, 0, 0), ModeHomeward);
+    THormiguita& other = PlaceAnt(104, 101, MakeVector(-1, 0, 0), TAntMode::Homeward);
     other.Counter = 5;
     other.Trail.assign(5, MakeVector(300, 100, 0));
     ant.Trail.assign(5, MakeVector(100, 400, 0));
-    ant.MeetAnt(other);
-    EXPECT_EQ(ant.State, StateResting);
-    EXPECT_EQ(ant.RestTicks, Settings.MeetPause);
+    ant.MeetAnt(settings, other);
+    EXPECT_EQ(ant.State, TAntState::Resting);
+    EXPECT_EQ(ant.RestTicks, settings.MeetPause);
     EXPECT_EQ(ant.Partner, other.Id);
     EXPECT_EQ(ant.LastPartner, other.Id);
     EXPECT_EQ(ant.BestCounter, 5);
@@ -92,23 +93,23 @@ TEST_F(PerceptionTest, ContactNeedsTheOtherAheadAndCloserThanContactRange) {
         SCOPED_TRACE(c.x * 100 + c.y);
         RemoveAnts();
         THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-        THormiguita& other = PlaceAnt(c.x, 100 + c.y, MakeVector(-1, 0, 0), ModeHomeward);
-        ant.MeetAnt(other);
-        EXPECT_EQ(ant.State == StateResting, c.stops);
+        THormiguita& other = PlaceAnt(c.x, 100 + c.y, MakeVector(-1, 0, 0), TAntMode::Homeward);
+        ant.MeetAnt(settings, other);
+        EXPECT_EQ(ant.State == TAntState::Resting, c.stops);
     }
 }
 
 TEST_F(PerceptionTest, ExchangeNeedsAStrictlyFresherCounter) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    THormiguita& other = PlaceAnt(120, 100, MakeVector(-1, 0, 0), ModeHomeward);
+    THormiguita& other = PlaceAnt(120, 100, MakeVector(-1, 0, 0), TAntMode::Homeward);
     other.Trail.assign(5, MakeVector(300, 300, 0));
     ant.BestCounter = 40;
     other.Counter = 40;
-    ant.MeetAnt(other);
+    ant.MeetAnt(settings, other);
     EXPECT_EQ(ant.BestCounter, 40);
     EXPECT_EQ(ant.Direction, MakeVector(1, 0, 0));
     other.Counter = 39;
-    ant.MeetAnt(other);
+    ant.MeetAnt(settings, other);
     EXPECT_EQ(ant.BestCounter, 39);
     EXPECT_NE(ant.Direction, MakeVector(1, 0, 0));
 }
@@ -182,12 +183,12 @@ TEST_F(PerceptionTest, OutwardAntNearFoodIsSteeredAtItsCentre) {
     TComida& food = PlaceScenery<TComida>(110, 100);
     food.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(100.5f, 100, MakeVector(0, 1, 0)); // 9.5 < 1.2 * 8
-    const uint32_t seed = RandSeed();
-    ant.VisitFood(food);
+    const uint32_t seed = generator.RandSeed();
+    ant.VisitFood(*world, food);
     ExpectHeading(ant.Direction, MakeVector(1, 0, 0));
     EXPECT_EQ(food.Radius, 8.0f);
-    EXPECT_EQ(ant.Mode, ModeOutward);
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(ant.Mode, TAntMode::Outward);
+    EXPECT_EQ(generator.RandSeed(), seed);
 }
 
 TEST_F(PerceptionTest, OutwardAntInsideFoodTakesAndLoads) {
@@ -196,13 +197,13 @@ TEST_F(PerceptionTest, OutwardAntInsideFoodTakesAndLoads) {
     THormiguita& ant = PlaceAnt(105, 100, MakeVector(1, 0, 0));
     ant.Trail.assign(5, MakeVector(105, 50, 0));
     ant.BestCounter = 7;
-    ant.VisitFood(food);
+    ant.VisitFood(*world, food);
     EXPECT_EQ(food.Radius, static_cast<float>(8.0 - 0.001));
     ExpectHeading(ant.Direction, MakeVector(0, -1, 0));
-    EXPECT_EQ(ant.State, StateLoading);
+    EXPECT_EQ(ant.State, TAntState::Loading);
     EXPECT_GE(ant.LoadTicks, 50);
     EXPECT_LE(ant.LoadTicks, 69);
-    EXPECT_EQ(ant.Mode, ModeHomeward);
+    EXPECT_EQ(ant.Mode, TAntMode::Homeward);
     EXPECT_EQ(ant.Counter, 0);
     EXPECT_EQ(ant.BestCounter, 1000000);
 }
@@ -212,7 +213,7 @@ TEST_F(PerceptionTest, AntStandingOnItsOldestTrailPointTurnsAbout) {
     food.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(105, 100, MakeVector(0, 1, 0));
     ant.Trail.assign(5, MakeVector(105, 100, 0));
-    ant.VisitFood(food);
+    ant.VisitFood(*world, food);
     ExpectHeading(ant.Direction, MakeVector(-1, 0, 0));
 }
 
@@ -220,68 +221,66 @@ TEST_F(PerceptionTest, FoodFeedsAThousandBitesPerPixelAndVanishesWithTheLast) {
     TComida& food = PlaceScenery<TComida>(110, 100);
     food.Radius = 1.0f;
     map.Render();
-    ASSERT_EQ(map.Frame->GetPixel(109, 100), 0xFFFFFFu);
+    ASSERT_EQ(map.Frame().GetPixel(109, 100), 0xFFFFFFu);
     THormiguita& ant = PlaceAnt(std::nextafter(110.0f, 111.0f), 100, MakeVector(1, 0, 0));
     int bites = 0;
     while (scenery.Count() > 0 && bites < 2000) {
-        ant.Mode = ModeOutward;
-        ant.VisitFood(food);
+        ant.Mode = TAntMode::Outward;
+        ant.VisitFood(*world, food);
         ++bites;
     }
     EXPECT_EQ(scenery.Count(), 0u);
     EXPECT_NEAR(bites, 1000, 2);
-    EXPECT_EQ(ant.Mode, ModeHomeward) << "the last bite still loads";
-    EXPECT_EQ(ant.State, StateLoading);
-    for (const TGridList& cell : map.Grid) {
-        for (const TMapObject* object : cell.List) {
-            EXPECT_EQ(object->Kind, TObjectKind::Ant);
-        }
+    EXPECT_EQ(ant.Mode, TAntMode::Homeward) << "the last bite still loads";
+    EXPECT_EQ(ant.State, TAntState::Loading);
+    for (const TMapObject* object : FiledObjects(map)) {
+        EXPECT_EQ(object->Kind(), TObjectKind::Ant);
     }
     map.Render();
-    EXPECT_EQ(map.Frame->GetPixel(109, 100), map.Background->GetPixel(109, 100));
+    EXPECT_EQ(map.Frame().GetPixel(109, 100), map.Background().GetPixel(109, 100));
 }
 
 TEST_F(PerceptionTest, PassingThroughTheOtherPlaceOnlyResetsTheCounter) {
     TComida& food = PlaceScenery<TComida>(110, 100);
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
-    THormiguita& homeward = PlaceAnt(111, 100, MakeVector(1, 0, 0), ModeHomeward);
-    homeward.VisitFood(food);
-    THormiguita& outward = PlaceAnt(201, 100, MakeVector(1, 0, 0), ModeOutward);
-    outward.VisitNest(nest);
+    THormiguita& homeward = PlaceAnt(111, 100, MakeVector(1, 0, 0), TAntMode::Homeward);
+    homeward.VisitFood(*world, food);
+    THormiguita& outward = PlaceAnt(201, 100, MakeVector(1, 0, 0), TAntMode::Outward);
+    outward.VisitNest(*world, nest);
     for (THormiguita* ant : {&homeward, &outward}) {
         EXPECT_EQ(ant->Counter, 0);
-        EXPECT_EQ(ant->State, StateWalking);
+        EXPECT_EQ(ant->State, TAntState::Walking);
         EXPECT_EQ(ant->Direction, MakeVector(1, 0, 0));
     }
-    EXPECT_EQ(homeward.Mode, ModeHomeward);
-    EXPECT_EQ(outward.Mode, ModeOutward);
+    EXPECT_EQ(homeward.Mode, TAntMode::Homeward);
+    EXPECT_EQ(outward.Mode, TAntMode::Outward);
 }
 
 TEST_F(PerceptionTest, HomewardAntDeliversAtANestAndTurnsAbout) {
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
-    THormiguita& ant = PlaceAnt(195, 100, MakeVector(0, 1, 0), ModeHomeward);
-    ant.VisitNest(nest);
+    THormiguita& ant = PlaceAnt(195, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
+    ant.VisitNest(*world, nest);
     EXPECT_EQ(ant.Direction, MakeVector(-1, 0, 0)) << "away from the nest's centre";
-    EXPECT_EQ(ant.State, StateResting);
+    EXPECT_EQ(ant.State, TAntState::Resting);
     EXPECT_GE(ant.RestTicks, 50);
     EXPECT_LE(ant.RestTicks, 69);
-    EXPECT_EQ(ant.Mode, ModeOutward);
+    EXPECT_EQ(ant.Mode, TAntMode::Outward);
     EXPECT_EQ(ant.Counter, 0);
     EXPECT_EQ(ant.BestCounter, 1000000);
 }
 
 TEST_F(PerceptionTest, NestPullsFromTwiceItsRadiusAndNotFromItsCentre) {
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
-    THormiguita& near = PlaceAnt(181, 100, MakeVector(0, 1, 0), ModeHomeward);
-    near.VisitNest(nest);
+    THormiguita& near = PlaceAnt(181, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
+    near.VisitNest(*world, nest);
     ExpectHeading(near.Direction, MakeVector(1, 0, 0));
-    EXPECT_EQ(near.Mode, ModeHomeward);
-    THormiguita& centre = PlaceAnt(200, 100, MakeVector(0, 1, 0), ModeHomeward);
-    const uint32_t seed = RandSeed();
-    centre.VisitNest(nest);
+    EXPECT_EQ(near.Mode, TAntMode::Homeward);
+    THormiguita& centre = PlaceAnt(200, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
+    const uint32_t seed = generator.RandSeed();
+    centre.VisitNest(*world, nest);
     EXPECT_EQ(centre.Direction, MakeVector(0, 1, 0));
-    EXPECT_EQ(centre.Mode, ModeHomeward);
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(centre.Mode, TAntMode::Homeward);
+    EXPECT_EQ(generator.RandSeed(), seed);
 }
 
 TEST_F(PerceptionTest, FirstOfTwoOverlappingFoodSourcesDecides) {
@@ -290,10 +289,10 @@ TEST_F(PerceptionTest, FirstOfTwoOverlappingFoodSourcesDecides) {
     first.Radius = 8.0f;
     second.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(108, 100, MakeVector(1, 0, 0));
-    ant.Perceive();
+    ant.Perceive(*world);
     EXPECT_EQ(first.Radius, static_cast<float>(8.0 - 0.001));
     EXPECT_EQ(second.Radius, 8.0f);
-    EXPECT_EQ(ant.Mode, ModeHomeward);
+    EXPECT_EQ(ant.Mode, TAntMode::Homeward);
     EXPECT_EQ(ant.Counter, 0);
 }
 

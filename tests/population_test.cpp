@@ -2,6 +2,7 @@
 
 #include "colony/population.h"
 #include "support/colony_fixture.h"
+#include "support/map_contents.h"
 
 namespace {
 
@@ -9,36 +10,29 @@ class PopulationTest : public ColonyTest {
 protected:
     void SetUp() override {
         ColonyTest::SetUp();
-        mask = BuildStartMask(map);
-    }
-
-    void TearDown() override {
-        for (auto& ant : colony.Ants) {
-            map.Remove(*ant);
-        }
+        world->SetStartMask(BuildStartMask(640, 479));
+        mask = &world->StartMask();
     }
 
     size_t FiledAnts() const {
         size_t count = 0;
-        for (const TGridList& cell : map.Grid) {
-            for (const TMapObject* object : cell.List) {
-                count += object->Kind == TObjectKind::Ant ? 1 : 0;
-            }
+        for (const TMapObject* object : FiledObjects(map)) {
+            count += object->Kind() == TObjectKind::Ant ? 1 : 0;
         }
         return count;
     }
 
-    std::unique_ptr<TDrawing> mask;
-    TColony colony;
+    const TDrawing* mask = nullptr;
+    TColony& colony = world->Colony();
 };
 
 TEST_F(PopulationTest, StartMaskIsTheWordInBlackOnWhite) {
-    ASSERT_EQ(mask->Width, 64);
-    ASSERT_EQ(mask->Height, 47);
+    ASSERT_EQ(mask->Width(), 64);
+    ASSERT_EQ(mask->Height(), 47);
     int black = 0;
     int minX = 64, maxX = -1, minY = 47, maxY = -1;
-    for (int32_t y = 0; y < mask->Height; ++y) {
-        for (int32_t x = 0; x < mask->Width; ++x) {
+    for (int32_t y = 0; y < mask->Height(); ++y) {
+        for (int32_t x = 0; x < mask->Width(); ++x) {
             const TPixel pixel = mask->GetPixel(x, y);
             ASSERT_TRUE(pixel == 0 || pixel == 0x00FFFFFF || pixel == 0xFFFFFFFF) << pixel;
             if (pixel == 0) {
@@ -61,7 +55,7 @@ TEST_F(PopulationTest, StartMaskIsTheWordInBlackOnWhite) {
 }
 
 TEST_F(PopulationTest, SpawnPutsTwoThousandAntsOnTheWordInsideTheField) {
-    SpawnAnts(colony, map, scenery, *mask);
+    SpawnAnts(*world);
     ASSERT_EQ(colony.Ants.size(), 2000u);
     for (size_t i = 0; i < colony.Ants.size(); ++i) {
         const THormiguita& ant = *colony.Ants[i];
@@ -71,48 +65,47 @@ TEST_F(PopulationTest, SpawnPutsTwoThousandAntsOnTheWordInsideTheField) {
         EXPECT_EQ(mask->GetPixel(x / 10, y / 10), 0u);
         EXPECT_TRUE(map.InField(ant.Position.X, ant.Position.Y));
         EXPECT_EQ(ant.Id, static_cast<TAntId>(i));
-        EXPECT_EQ(ant.State, StateResting);
+        EXPECT_EQ(ant.State, TAntState::Resting);
     }
     EXPECT_EQ(FiledAnts(), 2000u);
 }
 
 TEST_F(PopulationTest, SpawnIsTheSameOnEveryRun) {
-    SpawnAnts(colony, map, scenery, *mask);
+    SpawnAnts(*world);
     const TVector3 first = colony.Ants.front()->Position;
     const TVector3 last = colony.Ants.back()->Position;
-    const uint32_t seed = RandSeed();
-    TearDown();
-    colony.Ants.clear();
-    SetRandSeed(0);
-    SpawnAnts(colony, map, scenery, *mask);
+    const uint32_t seed = generator.RandSeed();
+    ChangeAntCount(*world, 0);
+    generator.SetRandSeed(0);
+    SpawnAnts(*world);
     EXPECT_EQ(colony.Ants.front()->Position, first);
     EXPECT_EQ(colony.Ants.back()->Position, last);
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), seed);
 }
 
 TEST_F(PopulationTest, ApplyingTheSameCountDoesNothing) {
-    SpawnAnts(colony, map, scenery, *mask);
-    const uint32_t seed = RandSeed();
+    SpawnAnts(*world);
+    const uint32_t seed = generator.RandSeed();
     const THormiguita* first = colony.Ants.front().get();
-    ChangeAntCount(colony, map, scenery, *mask, 2000);
-    EXPECT_EQ(RandSeed(), seed);
+    ChangeAntCount(*world, 2000);
+    EXPECT_EQ(generator.RandSeed(), seed);
     EXPECT_EQ(colony.Ants.size(), 2000u);
     EXPECT_EQ(colony.Ants.front().get(), first);
 }
 
 TEST_F(PopulationTest, ShrinkFreesFromTheEndAndGrowKeepsTheOlderAnts) {
-    SpawnAnts(colony, map, scenery, *mask);
+    SpawnAnts(*world);
     std::vector<const THormiguita*> older;
     for (size_t i = 0; i < 50; ++i) {
         older.push_back(colony.Ants[i].get());
     }
-    const uint32_t seed = RandSeed();
-    ChangeAntCount(colony, map, scenery, *mask, 50);
-    EXPECT_EQ(RandSeed(), seed) << "shrinking draws nothing";
+    const uint32_t seed = generator.RandSeed();
+    ChangeAntCount(*world, 50);
+    EXPECT_EQ(generator.RandSeed(), seed) << "shrinking draws nothing";
     ASSERT_EQ(colony.Ants.size(), 50u);
     EXPECT_EQ(FiledAnts(), 50u) << "the freed ants are off the map";
 
-    ChangeAntCount(colony, map, scenery, *mask, 5000);
+    ChangeAntCount(*world, 5000);
     ASSERT_EQ(colony.Ants.size(), 5000u);
     EXPECT_EQ(FiledAnts(), 5000u);
     for (size_t i = 0; i < 50; ++i) {
@@ -129,11 +122,7 @@ TEST_F(PopulationTest, ShrinkFreesFromTheEndAndGrowKeepsTheOlderAnts) {
 }
 
 TEST_F(PopulationTest, PictureTooSmallForTheWordIsAClearError) {
-    TMap narrow(51, 38);
-    narrow.Background = TDrawing::CreateOwned();
-    narrow.Background->Bitmap->SetSize(40, 479);
-    narrow.Background->UpdateRows();
-    EXPECT_THROW(BuildStartMask(narrow), std::runtime_error);
+    EXPECT_THROW(BuildStartMask(40, 479), std::runtime_error);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ public:
 
 std::unique_ptr<TDrawing> MakeSurface(int32_t width, int32_t height) {
     auto surface = TDrawing::CreateOwned();
-    surface->Bitmap->SetSize(width, height);
+    surface->Bitmap().SetSize(width, height);
     surface->UpdateRows();
     return surface;
 }
@@ -47,9 +47,9 @@ std::unique_ptr<TDrawing> MakeSurface(const TRows& rows) {
 }
 
 TRows PixelsOf(const TDrawing& surface) {
-    TRows rows(static_cast<size_t>(surface.Height));
-    for (int32_t y = 0; y < surface.Height; ++y) {
-        for (int32_t x = 0; x < surface.Width; ++x) {
+    TRows rows(static_cast<size_t>(surface.Height()));
+    for (int32_t y = 0; y < surface.Height(); ++y) {
+        for (int32_t x = 0; x < surface.Width(); ++x) {
             rows[static_cast<size_t>(y)].push_back(surface.GetPixel(x, y));
         }
     }
@@ -58,8 +58,8 @@ TRows PixelsOf(const TDrawing& surface) {
 
 // A distinct value for every pixel, so that a misplaced write shows.
 void Number(TDrawing& surface, TPixel base) {
-    for (int32_t y = 0; y < surface.Height; ++y) {
-        for (int32_t x = 0; x < surface.Width; ++x) {
+    for (int32_t y = 0; y < surface.Height(); ++y) {
+        for (int32_t x = 0; x < surface.Width(); ++x) {
             surface.SetPixel(x, y, base + static_cast<TPixel>(16 * y + x));
         }
     }
@@ -67,13 +67,11 @@ void Number(TDrawing& surface, TPixel base) {
 
 TEST(TDrawing, CreateOwnedStartsEmptyAndOwnsItsBitmap) {
     auto surface = TDrawing::CreateOwned();
-    ASSERT_NE(surface->Bitmap, nullptr);
-    EXPECT_TRUE(surface->OwnsBitmap);
-    EXPECT_EQ(surface->DC, nullptr);
-    EXPECT_EQ(surface->Canvas, &surface->Bitmap->Canvas());
-    EXPECT_TRUE(surface->Lines.empty());
-    EXPECT_EQ(surface->Width, 0);
-    EXPECT_EQ(surface->Height, 0);
+    EXPECT_TRUE(surface->OwnsBitmap());
+    EXPECT_EQ(&surface->Canvas(), &surface->Bitmap().Canvas());
+    EXPECT_EQ(surface->Width(), 0);
+    EXPECT_EQ(surface->Height(), 0);
+    surface->Present(); // no device context: nothing to copy to, and no fault
 }
 
 TEST(TDrawing, CreateOverABitmapDoesNotOwnIt) {
@@ -82,14 +80,14 @@ TEST(TDrawing, CreateOverABitmapDoesNotOwnIt) {
     bitmap.SetSize(3, 2);
     {
         TDrawing surface(&dc, &bitmap);
-        EXPECT_FALSE(surface.OwnsBitmap);
-        EXPECT_EQ(surface.DC, &dc);
-        EXPECT_EQ(surface.Bitmap, &bitmap);
-        EXPECT_EQ(surface.Canvas, &bitmap.Canvas());
-        EXPECT_EQ(surface.Width, 3);
-        EXPECT_EQ(surface.Height, 2);
-        ASSERT_EQ(surface.Lines.size(), 2u);
+        EXPECT_FALSE(surface.OwnsBitmap());
+        EXPECT_EQ(&surface.Bitmap(), &bitmap);
+        EXPECT_EQ(&surface.Canvas(), &bitmap.Canvas());
+        EXPECT_EQ(surface.Width(), 3);
+        EXPECT_EQ(surface.Height(), 2);
         surface.SetPixel(2, 1, 0x123456);
+        surface.Present();
+        EXPECT_EQ(dc.Copies, 1) << "presented to the device context it was made with";
     }
     // the bitmap outlives the surface with its pixels
     EXPECT_EQ(bitmap.Width(), 3);
@@ -98,59 +96,57 @@ TEST(TDrawing, CreateOverABitmapDoesNotOwnIt) {
 
 TEST(TDrawing, CreateWithoutABitmapIsEmpty) {
     TDrawing surface(nullptr, nullptr);
-    EXPECT_EQ(surface.Canvas, nullptr);
-    EXPECT_TRUE(surface.Lines.empty());
-    EXPECT_EQ(surface.Width, 0);
-    EXPECT_EQ(surface.Height, 0);
-    EXPECT_FALSE(surface.OwnsBitmap);
+    EXPECT_EQ(surface.Width(), 0);
+    EXPECT_EQ(surface.Height(), 0);
+    EXPECT_FALSE(surface.OwnsBitmap());
 }
 
 TEST(TDrawing, RowsAddressTheBitmapFromTheTop) {
     auto surface = MakeSurface(4, 3);
     for (int32_t y = 0; y < 3; ++y) {
-        EXPECT_EQ(surface->Lines[static_cast<size_t>(y)], surface->Bitmap->ScanLine(y));
+        EXPECT_EQ(surface->Line(y), surface->Bitmap().ScanLine(y));
     }
     surface->SetPixel(3, 0, 0xAA);
     surface->SetPixel(0, 2, 0xBB);
-    EXPECT_EQ(surface->Bitmap->ScanLine(0)[3], 0xAAu);
-    EXPECT_EQ(surface->Bitmap->ScanLine(2)[0], 0xBBu);
+    EXPECT_EQ(surface->Bitmap().ScanLine(0)[3], 0xAAu);
+    EXPECT_EQ(surface->Bitmap().ScanLine(2)[0], 0xBBu);
     EXPECT_EQ(surface->GetPixel(3, 0), 0xAAu);
     EXPECT_EQ(surface->GetPixel(0, 2), 0xBBu);
 }
 
 TEST(TDrawing, SizeFollowsTheBitmapOnlyAfterUpdateRows) {
     auto surface = MakeSurface(4, 3);
-    surface->Bitmap->SetSize(6, 5);
-    EXPECT_EQ(surface->Width, 4);
-    EXPECT_EQ(surface->Height, 3);
-    EXPECT_EQ(surface->Lines.size(), 3u);
+    surface->Bitmap().SetSize(6, 5);
+    EXPECT_EQ(surface->Width(), 4);
+    EXPECT_EQ(surface->Height(), 3);
+    EXPECT_EQ(surface->Height(), 3);
     surface->UpdateRows();
-    EXPECT_EQ(surface->Width, 6);
-    EXPECT_EQ(surface->Height, 5);
-    ASSERT_EQ(surface->Lines.size(), 5u);
+    EXPECT_EQ(surface->Width(), 6);
+    EXPECT_EQ(surface->Height(), 5);
+    ASSERT_EQ(surface->Height(), 5);
     for (int32_t y = 0; y < 5; ++y) {
-        EXPECT_EQ(surface->Lines[static_cast<size_t>(y)], surface->Bitmap->ScanLine(y));
+        EXPECT_EQ(surface->Line(y), surface->Bitmap().ScanLine(y));
     }
-    surface->Bitmap->SetSize(2, 1);
+    surface->Bitmap().SetSize(2, 1);
     surface->UpdateRows();
-    EXPECT_EQ(surface->Width, 2);
-    EXPECT_EQ(surface->Height, 1);
-    EXPECT_EQ(surface->Lines.size(), 1u);
+    EXPECT_EQ(surface->Width(), 2);
+    EXPECT_EQ(surface->Height(), 1);
+    EXPECT_EQ(surface->Height(), 1);
 }
 
 TEST(TDrawing, SidesSetOneAtATimeInEitherOrder) {
     for (const bool widthFirst : {true, false}) {
         auto surface = TDrawing::CreateOwned();
         if (widthFirst) {
-            surface->Bitmap->SetWidth(5);
-            surface->Bitmap->SetHeight(3);
+            surface->Bitmap().SetWidth(5);
+            surface->Bitmap().SetHeight(3);
         } else {
-            surface->Bitmap->SetHeight(3);
-            surface->Bitmap->SetWidth(5);
+            surface->Bitmap().SetHeight(3);
+            surface->Bitmap().SetWidth(5);
         }
         surface->UpdateRows();
-        EXPECT_EQ(surface->Width, 5);
-        EXPECT_EQ(surface->Height, 3);
+        EXPECT_EQ(surface->Width(), 5);
+        EXPECT_EQ(surface->Height(), 3);
         surface->Fill(7);
         EXPECT_EQ(surface->GetPixel(4, 2), 7u);
     }
@@ -160,8 +156,8 @@ TEST(TDrawing, GrowingTheBitmapKeepsItsPixels) {
     auto surface = MakeSurface(3, 2);
     Number(*surface, 0x100);
     const TRows before = PixelsOf(*surface);
-    surface->Bitmap->SetWidth(4);
-    surface->Bitmap->SetHeight(3);
+    surface->Bitmap().SetWidth(4);
+    surface->Bitmap().SetHeight(3);
     surface->UpdateRows();
     for (int32_t y = 0; y < 3; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
@@ -197,8 +193,8 @@ TEST(TDrawing, FillRectTable) {
 TEST(TDrawing, FillOnAnEmptySurfaceWritesNothing) {
     auto surface = MakeSurface(0, 0);
     surface->Fill(0xFFFFFFFFu);
-    EXPECT_EQ(surface->Width, 0);
-    EXPECT_EQ(surface->Height, 0);
+    EXPECT_EQ(surface->Width(), 0);
+    EXPECT_EQ(surface->Height(), 0);
 }
 
 TEST(TDrawing, FillWithAllBitsSet) {
@@ -240,14 +236,15 @@ TEST(TDrawing, BuildMaskTable) {
         auto surface = MakeSurface(c.pixels);
         TCoordsArray runs = c.before;
         surface->BuildMask(c.key, runs);
-        EXPECT_EQ(surface->KeyColor, c.key) << c.name;
+        EXPECT_FALSE(surface->IsNotKey(c.key)) << c.name << ": the key is transparent from now on";
         EXPECT_EQ(runs, c.expected) << c.name;
     }
 }
 
 TEST(TDrawing, ScanRunsWithIsNotKey) {
     auto surface = MakeSurface({{A, K, A}});
-    surface->KeyColor = K;
+    TCoordsArray keyed;
+    surface->BuildMask(K, keyed);
     TCoordsArray runs = {{9, 9, 4}};
     surface->ScanRuns(runs, &TDrawing::IsNotKey);
     EXPECT_EQ(runs, (TCoordsArray{{0, 0, 4}, {2, 0, 4}}));
@@ -304,7 +301,7 @@ TEST(TDrawing, CopyFromAtAnOffset) {
 
 TEST(TDrawing, CopyFromASurfaceWithoutColumnsChangesNothing) {
     auto source = TDrawing::CreateOwned();
-    source->Bitmap->SetHeight(2);
+    source->Bitmap().SetHeight(2);
     source->UpdateRows();
     auto target = MakeSurface(2, 2);
     Number(*target, 0x40);
@@ -317,7 +314,7 @@ TEST(TDrawing, PresentCopiesTheBitmapToTheDC) {
     TMemoryDC dc;
     auto surface = MakeSurface(3, 2);
     Number(*surface, 0x10);
-    surface->DC = &dc;
+    surface->SetDC(&dc);
     surface->Present();
     EXPECT_EQ(dc.Copies, 1);
     EXPECT_EQ(dc.Width, 3);
@@ -329,9 +326,9 @@ TEST(TDrawing, PresentWithoutADCDoesNothing) {
     TMemoryDC dc;
     auto surface = MakeSurface(2, 2);
     surface->Present();
-    surface->DC = &dc;
+    surface->SetDC(&dc);
     surface->Present();
-    surface->DC = nullptr;
+    surface->SetDC(nullptr);
     surface->Present();
     EXPECT_EQ(dc.Copies, 1);
 }

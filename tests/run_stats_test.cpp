@@ -27,12 +27,12 @@ uint64_t FakeAllocations() {
 }
 
 TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
-    SetRandSeed(0);
-    THeadlessGarden headless;
+    TGarden headless;
+    headless.FormShow();
     const auto commands = ParseScenario("tick 20\npress 300 230 food\ntick 30\n");
-    const TRunStats stats = RunCommandsMeasured(headless.Garden(), commands, &FakeAllocations);
+    const TRunStats stats = RunCommandsMeasured(headless, commands, &FakeAllocations);
     EXPECT_EQ(stats.Ticks, 30);
-    EXPECT_EQ(headless.Garden().TickCount, 50u) << "the warm-up ran as well";
+    EXPECT_EQ(headless.World().TickCount(), 50u) << "the warm-up ran as well";
     EXPECT_EQ(stats.Allocations, 5u) << "the count around the measured ticks only";
     EXPECT_GT(stats.Seconds, 0.0);
     EXPECT_LE(stats.StepSeconds + stats.RenderSeconds, stats.Seconds);
@@ -44,25 +44,25 @@ TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
 
 TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
     const std::string scenario = "tick 40\napply \"2100\" \"0.3\" \"2\"\ntick 60\n";
-    SetRandSeed(0);
-    THeadlessGarden plain;
-    RunCommands(plain.Garden(), ParseScenario(scenario));
-    SetRandSeed(0);
-    THeadlessGarden measured;
-    RunCommandsMeasured(measured.Garden(), ParseScenario(scenario), nullptr);
-    EXPECT_EQ(FormatState(measured.Garden()), FormatState(plain.Garden()));
+    TGarden plain;
+    plain.FormShow();
+    RunCommands(plain, ParseScenario(scenario));
+    TGarden measured;
+    measured.FormShow();
+    RunCommandsMeasured(measured, ParseScenario(scenario), nullptr);
+    EXPECT_EQ(FormatState(measured.World()), FormatState(plain.World()));
     // Measuring the copy limit leaves the frame as Render composed it.
-    const TBitmap& a = *plain.Garden().Map->Frame->Bitmap;
-    const TBitmap& b = *measured.Garden().Map->Frame->Bitmap;
+    const TBitmap& a = plain.World().Map().Frame().Bitmap();
+    const TBitmap& b = measured.World().Map().Frame().Bitmap();
     ASSERT_EQ(a.Width(), b.Width());
     ASSERT_EQ(a.Height(), b.Height());
     EXPECT_TRUE(std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * a.Height(), b.Bits()));
 }
 
 TEST(RunStats, WithoutTickCommandsNothingIsMeasured) {
-    SetRandSeed(0);
-    THeadlessGarden headless;
-    const TRunStats stats = RunCommandsMeasured(headless.Garden(), {}, &FakeAllocations);
+    TGarden headless;
+    headless.FormShow();
+    const TRunStats stats = RunCommandsMeasured(headless, {}, &FakeAllocations);
     EXPECT_EQ(stats.Ticks, 0);
     EXPECT_EQ(stats.Allocations, 0u);
     const std::string text = FormatRunStats(stats);

@@ -21,23 +21,43 @@ constexpr TPixel Grey = 0x00808080;
 constexpr TPixel Black = 0x00000000;
 constexpr TPixel Ground = 0x00203040; // a plain surface colour that no shape uses
 
-// The stored picture on a 51 x 38 map, the sprites loaded and the generator at seed 0.
+// The stored picture on a 51 x 38 map, and the stored sprites with one more: a sprite whose
+// 36 x 36 pixels are all opaque and all different, so that every corner of an obstacle's picture
+// can be found in a frame.
 class SceneryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
+    static void SetUpTestSuite() {
+        const std::shared_ptr<const TSpriteSet> stored = TSpriteSet::Load();
+        std::vector<std::unique_ptr<TDrawing>> pictures;
+        for (size_t k = 0; k < stored->Count(); ++k) {
+            pictures.push_back(CopyOf(stored->Sprite(k)));
+        }
+        auto numbered = MakeSurface(36, 36, 0);
+        for (int32_t y = 0; y < 36; ++y) {
+            for (int32_t x = 0; x < 36; ++x) {
+                numbered->SetPixel(x, y, static_cast<TPixel>(0x00100000 + 256 * y + x));
+            }
+        }
+        pictures.push_back(std::move(numbered));
+        sprites_ = TSpriteSet::Of(std::move(pictures));
+    }
+    static void TearDownTestSuite() { sprites_.reset(); }
 
-    void SetUp() override {
-        SetRandSeed(0);
-        map.LoadBackground();
+    void SetUp() override { map.LoadBackground(); }
+
+    static const TSpriteSet& Sprites() { return *sprites_; }
+    /// The index of the numbered sprite, and its pixel (X, Y).
+    static int32_t Numbered() { return static_cast<int32_t>(sprites_->Count()) - 1; }
+    static TPixel NumberedAt(int32_t x, int32_t y) {
+        return sprites_->Sprite(static_cast<size_t>(Numbered())).GetPixel(x, y);
     }
 
     /// The background with the sprite's non-black pixels copied at (Left, Top).
     std::unique_ptr<TDrawing> BackgroundWithSprite(int32_t left, int32_t top,
                                                    const TDrawing& sprite) const {
-        auto expected = CopyOf(*map.Background);
-        for (int32_t y = 0; y < sprite.Height; ++y) {
-            for (int32_t x = 0; x < sprite.Width; ++x) {
+        auto expected = CopyOf(map.Background());
+        for (int32_t y = 0; y < sprite.Height(); ++y) {
+            for (int32_t x = 0; x < sprite.Width(); ++x) {
                 if (sprite.GetPixel(x, y) != 0) {
                     expected->SetPixel(left + x, top + y, sprite.GetPixel(x, y));
                 }
@@ -47,34 +67,9 @@ protected:
     }
 
     TMap map{51, 38};
-};
 
-// A sprite whose 36 x 36 pixels are all opaque and all different, added to the sprite set for
-// as long as it lives, so that every corner of an obstacle's picture can be found in a frame.
-class TNumberedSprite {
-public:
-    TNumberedSprite() : Index(static_cast<int32_t>(ObstacleSprites.size())) {
-        auto sprite = MakeSurface(36, 36, 0);
-        for (int32_t y = 0; y < 36; ++y) {
-            for (int32_t x = 0; x < 36; ++x) {
-                sprite->SetPixel(x, y, static_cast<TPixel>(0x00100000 + 256 * y + x));
-            }
-        }
-        TCoordsArray mask;
-        sprite->BuildMask(0, mask);
-        ObstacleSprites.push_back(std::move(sprite));
-        ObstacleMasks.push_back(std::move(mask));
-    }
-    ~TNumberedSprite() {
-        ObstacleSprites.pop_back();
-        ObstacleMasks.pop_back();
-    }
-    TNumberedSprite(const TNumberedSprite&) = delete;
-    TNumberedSprite& operator=(const TNumberedSprite&) = delete;
-
-    TPixel At(int32_t x, int32_t y) const { return ObstacleSprites[Index]->GetPixel(x, y); }
-
-    const int32_t Index;
+private:
+    static inline std::shared_ptr<const TSpriteSet> sprites_;
 };
 
 struct ObstaclePlace {
@@ -91,54 +86,48 @@ const std::vector<ObstaclePlace> ObstaclePlaces = {
 };
 
 TEST_F(SceneryTest, AnObstacleCopiesTheOpaquePixelsOfItsSpriteAtPositionMinusRadius) {
-    const TNumberedSprite numbered;
     for (const ObstaclePlace& place : ObstaclePlaces) {
-        for (int32_t sprite = 0; sprite <= numbered.Index; ++sprite) {
+        for (int32_t sprite = 0; sprite <= Numbered(); ++sprite) {
             SCOPED_TRACE(::testing::Message()
                          << "sprite " << sprite << " at (" << place.x << ", " << place.y << ")");
             TMap local(51, 38);
             local.LoadBackground();
-            TObstaculo obstacle;
-            obstacle.SpriteIndex = sprite;
+            TObstaculo obstacle(Sprites(), sprite);
             obstacle.SetPosition(place.x, place.y);
             local.Place(obstacle, place.x, place.y);
             local.Render();
-            const auto expected =
-                BackgroundWithSprite(place.left, place.top, *ObstacleSprites[sprite]);
-            EXPECT_EQ(FirstDifference(*local.Frame, *expected), "");
+            const auto expected = BackgroundWithSprite(
+                place.left, place.top, Sprites().Sprite(static_cast<size_t>(sprite)));
+            EXPECT_EQ(FirstDifference(local.Frame(), *expected), "");
         }
     }
 }
 
 TEST_F(SceneryTest, AnObstacleAtOneHundredCoversEightyFiveToOneHundredTwenty) {
-    const TNumberedSprite numbered;
-    TObstaculo obstacle;
-    obstacle.SpriteIndex = numbered.Index;
+    TObstaculo obstacle(Sprites(), Numbered());
     obstacle.SetPosition(100.0f, 100.0f);
-    obstacle.Draw(*map.Frame);
-    EXPECT_EQ(map.Frame->GetPixel(85, 85), numbered.At(0, 0));
-    EXPECT_EQ(map.Frame->GetPixel(120, 120), numbered.At(35, 35));
-    EXPECT_EQ(map.Frame->GetPixel(84, 85), 0u);
-    EXPECT_EQ(map.Frame->GetPixel(121, 120), 0u);
+    obstacle.Draw(map.Frame());
+    EXPECT_EQ(map.Frame().GetPixel(85, 85), NumberedAt(0, 0));
+    EXPECT_EQ(map.Frame().GetPixel(120, 120), NumberedAt(35, 35));
+    EXPECT_EQ(map.Frame().GetPixel(84, 85), 0u);
+    EXPECT_EQ(map.Frame().GetPixel(121, 120), 0u);
 }
 
 TEST_F(SceneryTest, AnObstacleAtTheFarCornerReachesTheLastColumnAndRowOnly) {
-    const TNumberedSprite numbered;
-    TObstaculo obstacle;
-    obstacle.SpriteIndex = numbered.Index;
+    TObstaculo obstacle(Sprites(), Numbered());
     obstacle.SetPosition(619.0f, 448.0f);
-    obstacle.Draw(*map.Frame);
-    EXPECT_EQ(map.Frame->GetPixel(639, 468), numbered.At(35, 35));
-    EXPECT_EQ(map.Frame->GetPixel(604, 433), numbered.At(0, 0));
-    EXPECT_EQ(map.Frame->GetPixel(0, 469), 0u) << "a run spilled into the next row";
-    EXPECT_EQ(map.Frame->GetPixel(603, 468), 0u);
+    obstacle.Draw(map.Frame());
+    EXPECT_EQ(map.Frame().GetPixel(639, 468), NumberedAt(35, 35));
+    EXPECT_EQ(map.Frame().GetPixel(604, 433), NumberedAt(0, 0));
+    EXPECT_EQ(map.Frame().GetPixel(0, 469), 0u) << "a run spilled into the next row";
+    EXPECT_EQ(map.Frame().GetPixel(603, 468), 0u);
 }
 
 // Draws a shape onto a plain surface whose canvas colours were left red by someone else.
 std::unique_ptr<TDrawing> DrawnAlone(const TScenery& object) {
     auto surface = MakeSurface(200, 200, Ground);
-    surface->Canvas->Pen.Color = 0x0000FF;
-    surface->Canvas->Brush.Color = 0x0000FF;
+    surface->Canvas().Pen.Color = 0x0000FF;
+    surface->Canvas().Brush.Color = 0x0000FF;
     object.Draw(*surface);
     return surface;
 }
@@ -162,7 +151,8 @@ TEST(TComida, DrawsAWhiteDiscWithTheRadiusRoundedHalfToEven) {
     for (const FoodCase& food : FoodCases) {
         SCOPED_TRACE(::testing::Message()
                      << "radius " << food.radius << " at (" << food.x << ", " << food.y << ")");
-        TComida comida;
+        TRandomGenerator generator;
+        TComida comida(generator);
         comida.Radius = food.radius;
         comida.SetPosition(food.x, food.y);
         const auto surface = DrawnAlone(comida);
@@ -211,55 +201,51 @@ const std::vector<uint32_t> Seeds = {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu};
 
 TEST_F(SceneryTest, CreatingAnObstacleTakesOneIntegerDraw) {
     for (const uint32_t seed : Seeds) {
-        SetRandSeed(seed);
-        const int32_t sprite = Random(7);
-        const uint32_t after = RandSeed();
-        SetRandSeed(seed);
-        const TObstaculo obstacle;
-        EXPECT_EQ(RandSeed(), after) << "seed " << seed;
-        EXPECT_EQ(obstacle.SpriteIndex, sprite) << "seed " << seed;
+        TRandomGenerator expected(seed);
+        const int32_t sprite = expected.Random(static_cast<int32_t>(Sprites().Count()));
+        TRandomGenerator generator(seed);
+        const TObstaculo obstacle(generator, Sprites());
+        EXPECT_EQ(generator.RandSeed(), expected.RandSeed()) << "seed " << seed;
+        EXPECT_EQ(obstacle.SpriteIndex(), sprite) << "seed " << seed;
         EXPECT_EQ(obstacle.Radius, 15.0f);
-        EXPECT_EQ(obstacle.Kind, TObjectKind::Obstacle);
-        EXPECT_EQ(obstacle.CellX, -1);
-        EXPECT_EQ(obstacle.Index, 0);
+        EXPECT_EQ(obstacle.Kind(), TObjectKind::Obstacle);
+        EXPECT_EQ(obstacle.CellX(), -1);
+        EXPECT_EQ(obstacle.Index(), 0);
     }
 }
 
 TEST(TComida, CreatingTakesOneRealDraw) {
     for (const uint32_t seed : Seeds) {
-        SetRandSeed(seed);
-        const double u = Random();
-        const uint32_t after = RandSeed();
-        SetRandSeed(seed);
-        const TComida food;
-        EXPECT_EQ(RandSeed(), after) << "seed " << seed;
+        TRandomGenerator expected(seed);
+        const double u = expected.Random();
+        TRandomGenerator generator(seed);
+        const TComida food(generator);
+        EXPECT_EQ(generator.RandSeed(), expected.RandSeed()) << "seed " << seed;
         EXPECT_EQ(food.Radius, static_cast<float>(5.0 + 10.0 * u)) << "seed " << seed;
         EXPECT_GE(food.Radius, 5.0f);
         EXPECT_LE(food.Radius, 15.0f);
-        EXPECT_EQ(food.Kind, TObjectKind::Food);
+        EXPECT_EQ(food.Kind(), TObjectKind::Food);
     }
 }
 
 TEST(TCueva, CreatingTakesNoDraw) {
-    for (const uint32_t seed : Seeds) {
-        SetRandSeed(seed);
-        const TCueva nest;
-        EXPECT_EQ(RandSeed(), seed);
-        EXPECT_EQ(nest.Radius, 10.0f);
-        EXPECT_EQ(nest.Kind, TObjectKind::Nest);
-    }
+    const TCueva nest;
+    EXPECT_EQ(nest.Radius, 10.0f);
+    EXPECT_EQ(nest.Kind(), TObjectKind::Nest);
 }
 
 TEST_F(SceneryTest, SetPositionDoesNotFileTheObject) {
-    TComida food;
-    food.SetPosition(100.25f, 200.5f);
-    EXPECT_EQ(food.Position.X, 100.25f);
-    EXPECT_EQ(food.Position.Y, 200.5f);
-    EXPECT_EQ(food.Position.Z, 0.0f);
-    EXPECT_EQ(food.CellX, -1);
-    EXPECT_EQ(food.CellY, -1);
-    for (const TGridList& cell : map.Grid) {
-        EXPECT_TRUE(cell.List.empty());
+    TCueva nest;
+    nest.SetPosition(100.25f, 200.5f);
+    EXPECT_EQ(nest.Position.X, 100.25f);
+    EXPECT_EQ(nest.Position.Y, 200.5f);
+    EXPECT_EQ(nest.Position.Z, 0.0f);
+    EXPECT_EQ(nest.CellX(), -1);
+    EXPECT_EQ(nest.CellY(), -1);
+    for (int32_t row = 0; row < map.Rows(); ++row) {
+        for (int32_t column = 0; column < map.Cols(); ++column) {
+            EXPECT_TRUE(map.Cell(row, column).List().empty());
+        }
     }
 }
 
@@ -272,18 +258,19 @@ public:
 
 TEST_F(SceneryTest, TheStoreNumbersObjectsFromZeroAndMakesTheirCreationDraws) {
     TSceneryStore store;
-    const TObstaculo& obstacle = store.Create<TObstaculo>();
-    const TComida& food = store.Create<TComida>();
+    TRandomGenerator generator;
+    const TObstaculo& obstacle = store.Create<TObstaculo>(generator, Sprites());
+    const TComida& food = store.Create<TComida>(generator);
     const TCueva& nest = store.Create<TCueva>();
-    EXPECT_EQ(obstacle.Id, 0);
-    EXPECT_EQ(food.Id, 1);
-    EXPECT_EQ(nest.Id, 2);
+    EXPECT_EQ(obstacle.Id(), 0);
+    EXPECT_EQ(food.Id(), 1);
+    EXPECT_EQ(nest.Id(), 2);
     EXPECT_EQ(store.Count(), 3u);
     EXPECT_EQ(store.Created(), 3);
-    EXPECT_EQ(RandSeed(), 134775814u) << "two draws from seed 0";
+    EXPECT_EQ(generator.RandSeed(), 134775814u) << "two draws from seed 0";
 }
 
-TEST(TSceneryStore, FreeInAnyOrderDestroysOnlyThatObject) {
+TEST_F(SceneryTest, RemovingForGoodInAnyOrderTakesOffAndDestroysOnlyThatObject) {
     std::vector<size_t> order(4);
     std::iota(order.begin(), order.end(), size_t{0});
     do {
@@ -292,37 +279,40 @@ TEST(TSceneryStore, FreeInAnyOrderDestroysOnlyThatObject) {
         std::vector<TCountedNest*> nests;
         for (int k = 0; k < 4; ++k) {
             nests.push_back(&store.Create<TCountedNest>());
+            nests.back()->SetPosition(100.0f, 100.0f);
+            map.Place(*nests.back(), 100.0f, 100.0f);
         }
+        const TGridList& cell = map.Cell(nests[0]->CellY(), nests[0]->CellX());
         std::vector<bool> freed(4, false);
         for (const size_t victim : order) {
-            store.Free(*nests[victim]);
+            store.RemoveForGood(map, *nests[victim]);
             freed[victim] = true;
+            size_t left = 0;
             for (size_t k = 0; k < nests.size(); ++k) {
                 if (!freed[k]) {
-                    EXPECT_EQ(nests[k]->Id, static_cast<int32_t>(k));
-                    EXPECT_LT(nests[k]->StoreSlot, store.Count());
+                    EXPECT_EQ(nests[k]->Id(), static_cast<int32_t>(k));
+                    EXPECT_TRUE(store.Holds(*nests[k]));
+                    ASSERT_LT(left, cell.List().size());
+                    EXPECT_EQ(cell.List()[left++], nests[k]) << "the others keep their order";
                 }
             }
+            EXPECT_EQ(cell.List().size(), left);
         }
         EXPECT_EQ(TCountedNest::Destroyed, 4);
         EXPECT_EQ(store.Count(), 0u);
-        EXPECT_EQ(store.Create<TCountedNest>().Id, 4) << "freed numbers are not reused";
+        EXPECT_EQ(store.Create<TCountedNest>().Id(), 4) << "freed numbers are not reused";
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST(TSceneryStore, ClearAndDestructionDestroyEveryObject) {
+TEST(TSceneryStore, DestructionDestroysEveryObject) {
     TCountedNest::Destroyed = 0;
     {
         TSceneryStore store;
         store.Create<TCountedNest>();
         store.Create<TCountedNest>();
-        store.Clear();
-        EXPECT_EQ(store.Count(), 0u);
-        EXPECT_EQ(TCountedNest::Destroyed, 2);
-        store.Create<TCountedNest>();
-        EXPECT_EQ(store.Count(), 1u);
+        EXPECT_EQ(store.Count(), 2u);
     }
-    EXPECT_EQ(TCountedNest::Destroyed, 3);
+    EXPECT_EQ(TCountedNest::Destroyed, 2);
 }
 
 } // namespace

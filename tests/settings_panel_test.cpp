@@ -9,44 +9,35 @@
 #include <gtest/gtest.h>
 
 #include "colony/settings.h"
-#include "platform/random.h"
-#include "world/sprites.h"
+#include "colony/world.h"
+#include "support/map_contents.h"
 
 namespace {
 
 class SettingsPanelTest : public ProgramStartTest {
 protected:
-    void SetUp() override {
-        ProgramStartTest::SetUp();
-        map = std::make_unique<TMap>(51, 38);
-        map->LoadBackground();
-        startMask = BuildStartMask(*map);
-        SpawnAnts(colony, *map, scenery, *startMask);
-    }
-
     /// Presses "Anwenden" with the three texts; returns what Edit1 shows afterwards.
     std::string Apply(std::string edit1, const std::string& edit3, const std::string& edit4) {
-        B1C(colony, *map, scenery, *startMask, edit1, edit3, edit4);
+        B1C(*world, edit1, edit3, edit4);
         return edit1;
     }
 
     /// Every ant filed in any cell of the map.
     std::vector<const TMapObject*> AntsOnMap() const {
         std::vector<const TMapObject*> ants;
-        for (const TGridList& cell : map->Grid) {
-            for (const TMapObject* object : cell.List) {
-                if (object->Kind == TObjectKind::Ant) {
-                    ants.push_back(object);
-                }
+        for (const TMapObject* object : FiledObjects(world->Map())) {
+            if (object->Kind() == TObjectKind::Ant) {
+                ants.push_back(object);
             }
         }
         return ants;
     }
 
-    std::unique_ptr<TMap> map;
-    std::unique_ptr<TDrawing> startMask;
-    TColony colony;
-    TSceneryStore scenery;
+    std::unique_ptr<TWorld> world = Started();
+    TColony& colony = world->Colony();
+    TMap& map = world->Map();
+    TColonySettings& settings = world->Settings();
+    TRandomGenerator& generator = world->Generator();
 };
 
 struct ApplyCase {
@@ -94,12 +85,12 @@ TEST_F(SettingsPanelTest, AppliesTheThreeFieldsWithTheirCoercion) {
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE("fields \"" + c.edit1 + "\", \"" + c.edit3 + "\", \"" + c.edit4 + "\"");
-        Settings.Randomness = OldRandomness;
-        Settings.Speed = 3.0f;
+        settings.Randomness = OldRandomness;
+        settings.Speed = 3.0f;
         EXPECT_EQ(Apply(c.edit1, c.edit3, c.edit4), c.shownCount);
         EXPECT_EQ(colony.Ants.size(), c.ants);
-        EXPECT_EQ(Settings.Randomness, c.randomness);
-        EXPECT_EQ(Settings.Speed, c.speed);
+        EXPECT_EQ(settings.Randomness, c.randomness);
+        EXPECT_EQ(settings.Speed, c.speed);
         EXPECT_EQ(AntsOnMap().size(), c.ants);
     }
 }
@@ -109,20 +100,20 @@ TEST_F(SettingsPanelTest, UnchangedFieldsCreateFreeAndDrawNothing) {
     for (const auto& ant : colony.Ants) {
         before.push_back(ant.get());
     }
-    const uint32_t seed = RandSeed();
-    Settings.Randomness = 0.5f;
-    Settings.Speed = 4.0f;
+    const uint32_t seed = generator.RandSeed();
+    settings.Randomness = 0.5f;
+    settings.Speed = 4.0f;
 
     EXPECT_EQ(Apply("2000", "0.2", "1"), "2000");
 
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), seed);
     EXPECT_EQ(colony.NextId, 2000);
     ASSERT_EQ(colony.Ants.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(colony.Ants[i].get(), before[i]);
     }
-    EXPECT_EQ(Settings.Randomness, 0.2f);
-    EXPECT_EQ(Settings.Speed, 1.0f);
+    EXPECT_EQ(settings.Randomness, 0.2f);
+    EXPECT_EQ(settings.Speed, 1.0f);
 }
 
 TEST_F(SettingsPanelTest, GrowingKeepsTheOlderAnts) {
@@ -141,9 +132,9 @@ TEST_F(SettingsPanelTest, GrowingKeepsTheOlderAnts) {
     for (size_t i = before.size(); i < colony.Ants.size(); ++i) {
         const THormiguita& ant = *colony.Ants[i];
         EXPECT_EQ(ant.Id, static_cast<TAntId>(i));
-        EXPECT_TRUE(map->InField(ant.Position.X, ant.Position.Y));
-        EXPECT_EQ(ant.CellX, map->ColumnOf(ant.Position.X));
-        EXPECT_EQ(ant.CellY, map->RowOf(ant.Position.Y));
+        EXPECT_TRUE(map.InField(ant.Position.X, ant.Position.Y));
+        EXPECT_EQ(ant.CellX(), map.ColumnOf(ant.Position.X));
+        EXPECT_EQ(ant.CellY(), map.RowOf(ant.Position.Y));
     }
     EXPECT_EQ(AntsOnMap().size(), 2100u);
 }
@@ -153,11 +144,11 @@ TEST_F(SettingsPanelTest, ShrinkingTakesTheSurplusAntsOffTheMap) {
     for (size_t i = 0; i < 50; ++i) {
         kept.push_back(colony.Ants[i].get());
     }
-    const uint32_t seed = RandSeed();
+    const uint32_t seed = generator.RandSeed();
 
     EXPECT_EQ(Apply("50", "0.2", "1"), "50");
 
-    EXPECT_EQ(RandSeed(), seed);
+    EXPECT_EQ(generator.RandSeed(), seed);
     ASSERT_EQ(colony.Ants.size(), 50u);
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(colony.Ants[i].get(), kept[i]);

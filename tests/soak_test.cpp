@@ -26,12 +26,14 @@
 #include "app/garden.h"
 #include "app/mouse_tools.h"
 #include "support/invariants.h"
-#include "colony/settings.h"
-#include "platform/random.h"
 #include "support/program_start.h"
-#include "world/sprites.h"
 
 namespace {
+
+/// The radio item of a tool, as the window passes it.
+constexpr int32_t ItemOf(TTool tool) {
+    return static_cast<int32_t>(tool);
+}
 
 constexpr int64_t NormalTicks = 5000;
 /// Ticks between two actions: 0 to 9, 4.5 on average.
@@ -141,8 +143,7 @@ private:
 
     void Check(const std::string& when) {
         ++Checks;
-        const std::vector<std::string> broken =
-            CheckInvariants(*garden_.Map, garden_.Colony, garden_.Scenery);
+        const std::vector<std::string> broken = CheckInvariants(garden_.World());
         std::string all;
         for (const std::string& message : broken) {
             all += "\n  " + message;
@@ -210,53 +211,56 @@ private:
         const int32_t x = Coordinate(FieldLeft, FieldRight);
         const int32_t y = Coordinate(FieldTop, FieldBottom);
         const bool mixed = Chance(30);
-        const auto tool = static_cast<int32_t>(Pick(ToolObstacle, ToolNest));
+        const auto tool = static_cast<int32_t>(Pick(ItemOf(TTool::Obstacle), ItemOf(TTool::Nest)));
         const int64_t count = Pick(5, 60);
         for (int64_t i = 0; i < count; ++i) {
-            Press(x, y, mixed ? static_cast<int32_t>(Pick(ToolObstacle, ToolNest)) : tool);
+            Press(x, y,
+                  mixed ? static_cast<int32_t>(Pick(ItemOf(TTool::Obstacle), ItemOf(TTool::Nest)))
+                        : tool);
         }
     }
 
     /// The remove tool in the middle of every third row and column of cells, pulled into the
     /// field: each press clears 3 x 3 cells, so together they leave no scenery anywhere.
     void SweepRemove() {
-        const TMap& map = *garden_.Map;
-        for (int32_t row = 2; row < map.Rows; row += 3) {
-            for (int32_t column = 2; column < map.Cols; column += 3) {
+        const TMap& map = garden_.World().Map();
+        for (int32_t row = 2; row < map.Rows(); row += 3) {
+            for (int32_t column = 2; column < map.Cols(); column += 3) {
                 const auto x =
-                    static_cast<int32_t>((column + 0.5) * static_cast<double>(map.CellW));
-                const auto y = static_cast<int32_t>((row + 0.5) * static_cast<double>(map.CellH));
+                    static_cast<int32_t>((column + 0.5) * static_cast<double>(map.CellW()));
+                const auto y = static_cast<int32_t>((row + 0.5) * static_cast<double>(map.CellH()));
                 Press(std::clamp(x, FieldLeft, FieldRight), std::clamp(y, FieldTop, FieldBottom),
-                      ToolRemove);
+                      ItemOf(TTool::Remove));
             }
         }
-        EXPECT_EQ(garden_.Scenery.Count(), 0u) << "scenery left after removing everywhere";
+        EXPECT_EQ(garden_.World().Scenery().Count(), 0u)
+            << "scenery left after removing everywhere";
     }
 
     /// A scare at an ant's own point, rounded: a resting ant that stands on whole pixels sees
     /// a press exactly on itself and keeps its heading.
     void ScareOnAnAnt() {
-        const auto& ants = garden_.Colony.Ants;
+        const auto& ants = garden_.World().Colony().Ants;
         const auto& ant =
             *ants[static_cast<size_t>(Pick(0, static_cast<int64_t>(ants.size()) - 1))];
         Press(static_cast<int32_t>(std::lround(ant.Position.X)),
-              static_cast<int32_t>(std::lround(ant.Position.Y)), ToolScare);
+              static_cast<int32_t>(std::lround(ant.Position.Y)), ItemOf(TTool::Scare));
     }
 
     /// A stone on an ant's row, then a scare further along the same row: the ants on that row
     /// turn along it, straight at the stone, and reach it heading along an axis, the case where
     /// a subnormal randomness leaves a heading only a subnormal angle off the stone's centre.
     void StoneInLineWithAScare() {
-        const auto& ants = garden_.Colony.Ants;
+        const auto& ants = garden_.World().Colony().Ants;
         const auto& ant =
             *ants[static_cast<size_t>(Pick(0, static_cast<int64_t>(ants.size()) - 1))];
         const auto y = static_cast<int32_t>(std::lround(ant.Position.Y));
         const auto x = static_cast<int32_t>(std::lround(ant.Position.X));
         const int32_t side = Chance(50) ? 1 : -1;
         Press(std::clamp(x - side * static_cast<int32_t>(Pick(10, 30)), FieldLeft, FieldRight), y,
-              ToolObstacle);
+              ItemOf(TTool::Obstacle));
         Press(std::clamp(x + side * static_cast<int32_t>(Pick(5, 40)), FieldLeft, FieldRight), y,
-              ToolScare);
+              ItemOf(TTool::Scare));
     }
 
     void Apply() {
@@ -267,16 +271,16 @@ private:
         last_ = "apply (" + Shown(edit1) + ", " + Shown(edit3) + ", " + Shown(edit4) + ")";
         garden_.ApplySettings(edit1, edit3, edit4);
 
-        const size_t count = garden_.Colony.Ants.size();
+        const size_t count = garden_.World().Colony().Ants.size();
         EXPECT_EQ(edit1, std::to_string(count)) << last_;
         EXPECT_GE(count, 50u) << last_;
         EXPECT_LE(count, 5000u) << last_;
-        const float speed = Settings.Speed;
+        const float speed = garden_.World().Settings().Speed;
         EXPECT_GT(speed, 0.0f) << last_;
         EXPECT_LE(speed, 10.0f) << last_;
         EXPECT_TRUE(std::isfinite(static_cast<float>(1.0 / static_cast<double>(speed))))
             << last_ << ": speed " << speed;
-        EXPECT_TRUE(std::isfinite(Settings.Randomness)) << last_;
+        EXPECT_TRUE(std::isfinite(garden_.World().Settings().Randomness)) << last_;
     }
 
     /// A text for the ant count: mostly small counts, now and then large ones or any text.
@@ -398,20 +402,16 @@ int64_t SoakTicks() {
     return ticks == 0 ? NormalTicks : ticks;
 }
 
-class SoakTest : public ProgramStartTest {
-protected:
-    /// The soak applied random settings; the tests after it expect the defaults.
-    void TearDown() override { SetSettingsDefaults(); }
-};
+class SoakTest : public ProgramStartTest {};
 
 TEST_F(SoakTest, RandomActionsBetweenTicksKeepEveryInvariant) {
     const int64_t ticks = SoakTicks();
     TGarden garden;
-    garden.FormShow();
+    garden.FormShow(TWorldStart{.Sprites = Sprites()});
     TSoak soak(garden, 20240611u);
     soak.Run(ticks);
     EXPECT_EQ(soak.Ticks, ticks);
-    EXPECT_EQ(garden.TickCount, static_cast<uint64_t>(soak.Ticks));
+    EXPECT_EQ(garden.World().TickCount(), static_cast<uint64_t>(soak.Ticks));
     std::printf("soak: %lld ticks, %lld actions (%lld presses, %lld applies), %lld checks\n",
                 static_cast<long long>(soak.Ticks), static_cast<long long>(soak.Actions),
                 static_cast<long long>(soak.Presses), static_cast<long long>(soak.Applies),

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/garden.h"
-#include "colony/settings.h"
 #include "platform/font.h"
-#include "platform/random.h"
 #include "platform/resources.h"
 #include "support/flat_jpeg.h"
 #include "support/raster_family_guard.h"
@@ -34,22 +32,15 @@ size_t StoredPictureSize() {
 std::string StartUpError(std::span<const uint8_t> jpeg) {
     TGarden garden;
     try {
-        garden.FormShow(jpeg);
+        garden.FormShow(TWorldStart{.Background = jpeg});
     } catch (const std::runtime_error& error) {
-        EXPECT_TRUE(garden.Colony.Ants.empty());
-        EXPECT_EQ(garden.StartMask, nullptr);
+        EXPECT_FALSE(garden.Started()) << "a garden whose start failed keeps no world";
         return error.what();
     }
     return "";
 }
 
-class StartupFaultsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
-    }
-};
+class StartupFaultsTest : public ::testing::Test {};
 
 struct TPictureCase {
     std::string Name;
@@ -128,11 +119,28 @@ TEST_F(StartupFaultsTest, AMissingFontNamesItsPackage) {
             EXPECT_NE(message.find("NoSuchFamily"), std::string::npos) << message;
             EXPECT_NE(message.find("fonts-terminus-otb"), std::string::npos) << message;
         }
-        EXPECT_TRUE(garden.Colony.Ants.empty());
+        EXPECT_FALSE(garden.Started());
     }
     TGarden garden;
     EXPECT_NO_THROW(garden.FormShow());
-    EXPECT_EQ(garden.Colony.Ants.size(), 2000u);
+    EXPECT_EQ(garden.World().Colony().Ants.size(), 2000u);
+}
+
+// A garden whose start failed has no world, and every handler then does nothing: a tick, a press
+// of every tool, the button.
+TEST_F(StartupFaultsTest, AGardenWhoseStartFailedIsSafeToUseAndDestroy) {
+    TGarden garden;
+    EXPECT_THROW(garden.FormShow(TWorldStart{.Background = StoredPictureCut(100)}),
+                 std::runtime_error);
+    ASSERT_FALSE(garden.Started());
+    garden.Tick();
+    for (int32_t tool = -1; tool <= 5; ++tool) {
+        garden.MouseDown(300, 200, tool);
+    }
+    std::string edit1 = "3000";
+    garden.ApplySettings(edit1, "0.5", "2");
+    EXPECT_EQ(edit1, "3000") << "nothing applied the texts";
+    EXPECT_FALSE(garden.Started());
 }
 
 } // namespace

@@ -20,10 +20,11 @@ void TFieldView::paintEvent(QPaintEvent*) {
         return;
     }
     dc_.Begin(&painter);
-    if (garden_.TickCount == 0) {
-        dc_.BlockCopy(*garden_.Map->Background->Bitmap);
+    TMap& map = garden_.World().Map();
+    if (garden_.World().TickCount() == 0) {
+        dc_.BlockCopy(map.Background().Bitmap());
     } else {
-        garden_.Map->Present(&dc_);
+        map.Present(&dc_);
     }
     dc_.Begin(nullptr);
 }

@@ -131,13 +131,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // Builds the world, then sizes the client area to hold the field at its top-left corner with
 // the panel, at its full height, to its right.
 void TForm1::FormShow() {
+    TWorldStart start;
     if (background_) {
-        Garden.FormShow(*background_);
-    } else {
-        Garden.FormShow();
+        start.Background = std::span<const uint8_t>(*background_);
     }
-    const int fieldWidth = Garden.Map->Background->Width;
-    const int fieldHeight = Garden.Map->Background->Height;
+    Garden.FormShow(start);
+    const int fieldWidth = Garden.World().Map().Background().Width();
+    const int fieldHeight = Garden.World().Map().Background().Height();
     const int clientHeight = std::max(P1->height() - TitleBarAllowance, fieldHeight);
     FieldView->setGeometry(0, 0, fieldWidth, fieldHeight);
     P1->setGeometry(fieldWidth, 0, P1->width(), clientHeight);

@@ -4,8 +4,6 @@
 #include <exception>
 
 #include "window/form1.h"
-#include "colony/settings.h"
-#include "world/sprites.h"
 
 namespace {
 
@@ -34,12 +32,6 @@ int RunWindow() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    SetSettingsDefaults();
-    try {
-        LoadObstacleSprites();
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    }
     KeepPixelsUnscaled();
     // The program takes no arguments, not even Qt's own.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -48,7 +40,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Wuselgarten"));
     // One style everywhere, so that the controls look and measure alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int status = RunWindow();
-    ReleaseObstacleSprites();
-    return status;
+    return RunWindow();
 }

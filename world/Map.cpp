@@ -17,27 +17,27 @@ constexpr int32_t MinimumFieldSide = 100;
 } // namespace
 
 void TGridList::Add(TMapObject& obj) {
-    obj.Index = static_cast<int32_t>(List.size());
-    List.push_back(&obj);
+    obj.index_ = static_cast<int32_t>(list_.size());
+    list_.push_back(&obj);
 }
 
 void TGridList::Remove(const TMapObject& obj) {
-    const auto at = static_cast<size_t>(obj.Index);
-    List.erase(List.begin() + static_cast<std::ptrdiff_t>(at));
-    for (size_t i = at; i < List.size(); ++i) {
-        --List[i]->Index;
+    const auto at = static_cast<size_t>(obj.index_);
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < list_.size(); ++i) {
+        --list_[i]->index_;
     }
 }
 
 TMap::TMap(int32_t cols, int32_t rows)
-    : Grid(static_cast<size_t>(cols) * static_cast<size_t>(rows)), Cols(cols), Rows(rows) {
+    : grid_(static_cast<size_t>(cols) * static_cast<size_t>(rows)), cols_(cols), rows_(rows) {
     // Room for more objects than a cell holds even when 5000 ants crowd on the start word
     // (fewer than 64 in the runs measured; only the resting crowd in a nest grows past it), so
     // that moving ants from cell to cell allocates nothing in the steady state; made cell after
     // cell, the lists also lie one after another in memory, in the order Render walks them.
     constexpr size_t cellCapacity = 64;
-    for (TGridList& cell : Grid) {
-        cell.List.reserve(cellCapacity);
+    for (TGridList& cell : grid_) {
+        cell.list_.reserve(cellCapacity);
     }
 }
 
@@ -56,68 +56,68 @@ void TMap::LoadBackground(std::span<const uint8_t> jpeg) {
             std::to_string(MinimumFieldSide) + " x " + std::to_string(MinimumFieldSide));
     }
     auto background = TDrawing::CreateOwned();
-    background->Bitmap->SetWidth(picture.Width());
-    background->Bitmap->SetHeight(picture.Height());
-    background->Canvas->Draw(0, 0, picture);
+    background->Bitmap().SetWidth(picture.Width());
+    background->Bitmap().SetHeight(picture.Height());
+    background->Canvas().Draw(0, 0, picture);
     background->UpdateRows();
 
     auto frame = TDrawing::CreateOwned();
-    frame->Bitmap->SetWidth(background->Width);
-    frame->Bitmap->SetHeight(background->Height);
+    frame->Bitmap().SetWidth(background->Width());
+    frame->Bitmap().SetHeight(background->Height());
     frame->UpdateRows();
 
-    Background = std::move(background);
-    Frame = std::move(frame);
-    CellW = static_cast<float>(static_cast<double>(Background->Width) / Cols);
-    CellH = static_cast<float>(static_cast<double>(Background->Height) / Rows);
+    background_ = std::move(background);
+    frame_ = std::move(frame);
+    cellW_ = static_cast<float>(static_cast<double>(background_->Width()) / cols_);
+    cellH_ = static_cast<float>(static_cast<double>(background_->Height()) / rows_);
 }
 
 int32_t TMap::ColumnOf(float x) const {
-    return Truncate(static_cast<double>(x) / static_cast<double>(CellW));
+    return Truncate(static_cast<double>(x) / static_cast<double>(cellW_));
 }
 
 int32_t TMap::RowOf(float y) const {
-    return Truncate(static_cast<double>(y) / static_cast<double>(CellH));
+    return Truncate(static_cast<double>(y) / static_cast<double>(cellH_));
 }
 
 void TMap::Place(TMapObject& obj, float x, float y) {
     const int32_t column = ColumnOf(x);
     const int32_t row = RowOf(y);
-    if (column == obj.CellX && row == obj.CellY) {
+    if (column == obj.cellX_ && row == obj.cellY_) {
         return;
     }
-    if (obj.CellX != -1) {
-        Cell(obj.CellY, obj.CellX).Remove(obj);
+    if (obj.cellX_ != -1) {
+        grid_[CellIndex(obj.cellY_, obj.cellX_)].Remove(obj);
     }
-    Cell(row, column).Add(obj);
-    obj.CellX = column;
-    obj.CellY = row;
+    grid_[CellIndex(row, column)].Add(obj);
+    obj.cellX_ = column;
+    obj.cellY_ = row;
 }
 
 void TMap::Remove(const TMapObject& obj) {
-    Cell(obj.CellY, obj.CellX).Remove(obj);
+    grid_[CellIndex(obj.cellY_, obj.cellX_)].Remove(obj);
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {
     // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
     // grid (row 0 and column 0 are never scanned); empty for a negative radius.
     const int64_t top = std::max<int64_t>(int64_t{cy} - radius, 1);
-    const int64_t bottom = std::min<int64_t>(int64_t{cy} + radius, int64_t{Rows} - 1);
+    const int64_t bottom = std::min<int64_t>(int64_t{cy} + radius, int64_t{rows_} - 1);
     const int64_t left = std::max<int64_t>(int64_t{cx} - radius, 1);
-    const int64_t right = std::min<int64_t>(int64_t{cx} + radius, int64_t{Cols} - 1);
+    const int64_t right = std::min<int64_t>(int64_t{cx} + radius, int64_t{cols_} - 1);
     if (top > bottom || left > right) {
         return;
     }
     for (int64_t i = top; i <= bottom; ++i) {
         for (int64_t j = left; j <= right; ++j) {
-            const TObjectList& cell = Cell(static_cast<int32_t>(i), static_cast<int32_t>(j)).List;
+            const TObjectList& cell = Cell(static_cast<int32_t>(i), static_cast<int32_t>(j)).list_;
             list.insert(list.end(), cell.begin(), cell.end());
         }
     }
 }
 
 void TMap::CollectAround(const TMapObject& obj, int32_t radius, TObjectList& list) const {
-    ScanBlock(obj.CellX, obj.CellY, radius, list);
+    ScanBlock(obj.cellX_, obj.cellY_, radius, list);
 }
 
 void TMap::CollectNear(float x, float y, int32_t radius, TObjectList& list) const {
@@ -125,14 +125,14 @@ void TMap::CollectNear(float x, float y, int32_t radius, TObjectList& list) cons
 }
 
 bool TMap::InField(float x, float y) const {
-    const int32_t right = Background->Width - 20;
-    const int32_t bottom = Background->Height - 30;
+    const int32_t right = background_->Width() - 20;
+    const int32_t bottom = background_->Height() - 30;
     return x > 20.0f && x < static_cast<float>(right) && y > 20.0f &&
            y < static_cast<float>(bottom);
 }
 
 void TMap::Render() {
-    Frame->CopyFrom(0, 0, *Background);
+    frame_->CopyFrom(0, 0, *background_);
     // The copy pushes the cells' lists and the objects out of the nearer caches. The walk
     // fetches the list of a cell further on, and each object it finds is drawn only once the
     // walk has found a few more, so that the object has arrived by then. The objects are still
@@ -141,29 +141,29 @@ void TMap::Render() {
     constexpr size_t drawBehind = 8;
     std::array<const TMapObject*, drawBehind> waiting{};
     size_t found = 0;
-    const size_t cells = Grid.size();
+    const size_t cells = grid_.size();
     for (size_t i = 0; i < cells; ++i) {
         if (i + listsAhead < cells) {
-            __builtin_prefetch(Grid[i + listsAhead].List.data());
+            __builtin_prefetch(grid_[i + listsAhead].list_.data());
         }
-        for (const TMapObject* obj : Grid[i].List) {
+        for (const TMapObject* obj : grid_[i].list_) {
             // An ant keeps what Draw reads in its first cache line; the few other objects
             // fetch the rest as they draw.
             __builtin_prefetch(obj);
             const TMapObject*& slot = waiting[found % drawBehind];
             if (found >= drawBehind) {
-                slot->Draw(*Frame);
+                slot->Draw(*frame_);
             }
             slot = obj;
             ++found;
         }
     }
     for (size_t k = found > drawBehind ? found - drawBehind : 0; k < found; ++k) {
-        waiting[k % drawBehind]->Draw(*Frame);
+        waiting[k % drawBehind]->Draw(*frame_);
     }
 }
 
 void TMap::Present(TDeviceContext* dc) {
-    Frame->DC = dc;
-    Frame->Present();
+    frame_->SetDC(dc);
+    frame_->Present();
 }

@@ -10,10 +10,14 @@
 /// What an object on the map is; tested instead of its class on every neighbour.
 enum class TObjectKind : uint8_t { Ant, Obstacle, Food, Nest };
 
-// Everything that can be filed in a cell of the map's grid.
+class TGridList;
+class TMap;
+
+// Everything that can be filed in a cell of the map's grid. The map alone files and moves it, so
+// its cell and its place there are the map's to change.
 class TMapObject {
 public:
-    explicit TMapObject(TObjectKind kind) : Kind(kind) {}
+    explicit TMapObject(TObjectKind kind) : kind_(kind) {}
     virtual ~TMapObject() = default;
     TMapObject(const TMapObject&) = delete;
     TMapObject& operator=(const TMapObject&) = delete;
@@ -21,10 +25,21 @@ public:
     /// Draws the object onto the frame while the map composes it.
     virtual void Draw(TDrawing& drawing) const = 0;
 
-    int32_t Index = 0;  ///< place in the list of the cell that holds it
-    int32_t CellX = -1; ///< column of that cell; -1 while in no cell
-    int32_t CellY = -1; ///< row of that cell; -1 while in no cell
-    const TObjectKind Kind;
+    TObjectKind Kind() const { return kind_; }
+    /// The place in the list of the cell that holds it.
+    int32_t Index() const { return index_; }
+    /// The column and the row of that cell; -1 while the object has never been filed.
+    int32_t CellX() const { return cellX_; }
+    int32_t CellY() const { return cellY_; }
+
+private:
+    friend class TGridList;
+    friend class TMap;
+
+    int32_t index_ = 0;
+    int32_t cellX_ = -1;
+    int32_t cellY_ = -1;
+    const TObjectKind kind_;
 };
 
 /// A list of object references, filled by the map's neighbourhood queries.
@@ -35,14 +50,19 @@ class TGridList {
 public:
     /// Appends Obj and sets its Index to the place it got.
     void Add(TMapObject& obj);
-    /// Deletes the entry at Obj.Index and renumbers the entries behind it; Obj keeps its Index.
+    /// Deletes the entry at Obj's Index and renumbers the entries behind it; Obj keeps its Index.
     void Remove(const TMapObject& obj);
 
-    TObjectList List;
+    const TObjectList& List() const { return list_; }
+
+private:
+    friend class TMap;
+
+    TObjectList list_;
 };
 
-// The world: the background picture, the frame composed on every tick and a coarse grid of
-// cells that indexes every object on the map. It refers to the objects and owns none of them.
+// The world's ground: the background picture, the frame composed on every tick and a coarse grid
+// of cells that indexes every object on the map. It refers to the objects and owns none of them.
 class TMap {
 public:
     /// Cols x Rows empty cells; no surfaces and a cell size of 0 until LoadBackground.
@@ -50,12 +70,13 @@ public:
 
     /// Loads the stored picture (type "JPEG", name "t17"), makes the frame, sets the cell size.
     void LoadBackground();
-    /// The same from any JPEG data; throws std::runtime_error when it cannot be decoded.
+    /// The same from any JPEG data; throws std::runtime_error when it cannot be decoded or is too
+    /// small for the field's margins.
     void LoadBackground(std::span<const uint8_t> jpeg);
 
     /// Files Obj in the cell under (X, Y); nothing changes when that is its cell already.
     void Place(TMapObject& obj, float x, float y);
-    /// Takes Obj out of the cell named by its CellX and CellY; its fields stay as they are.
+    /// Takes Obj out of its recorded cell; Obj's cell and place stay recorded as they were.
     void Remove(const TMapObject& obj);
     /// Appends the objects of the cells within Radius of Obj's recorded cell (rows and columns
     /// above 0 only), row by row, column by column, then in each cell's order.
@@ -69,26 +90,36 @@ public:
     /// Copies the last composed frame to DC at (0, 0).
     void Present(TDeviceContext* dc);
 
-    /// The column of an x coordinate: Trunc(X / CellW).
+    /// The column of an x coordinate: X / CellW with the fraction dropped.
     int32_t ColumnOf(float x) const;
-    /// The row of a y coordinate: Trunc(Y / CellH).
+    /// The row of a y coordinate: Y / CellH with the fraction dropped.
     int32_t RowOf(float y) const;
-    TGridList& Cell(int32_t row, int32_t column) { return Grid[CellIndex(row, column)]; }
     const TGridList& Cell(int32_t row, int32_t column) const {
-        return Grid[CellIndex(row, column)];
+        return grid_[CellIndex(row, column)];
     }
 
-    std::vector<TGridList> Grid; ///< Rows x Cols cells, row after row
-    int32_t Cols = 0;
-    int32_t Rows = 0;
-    float CellW = 0.0f;
-    float CellH = 0.0f;
-    std::unique_ptr<TDrawing> Background;
-    std::unique_ptr<TDrawing> Frame;
+    int32_t Cols() const { return cols_; }
+    int32_t Rows() const { return rows_; }
+    float CellW() const { return cellW_; }
+    float CellH() const { return cellH_; }
+    /// Whether LoadBackground has made the surfaces.
+    bool HasBackground() const { return background_ != nullptr; }
+    /// The background picture and the frame; they exist once LoadBackground has run.
+    const TDrawing& Background() const { return *background_; }
+    const TDrawing& Frame() const { return *frame_; }
+    TDrawing& Frame() { return *frame_; }
 
 private:
     size_t CellIndex(int32_t row, int32_t column) const {
-        return static_cast<size_t>(row) * static_cast<size_t>(Cols) + static_cast<size_t>(column);
+        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(column);
     }
     void ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const;
+
+    std::vector<TGridList> grid_; ///< Rows x Cols cells, row after row
+    int32_t cols_ = 0;
+    int32_t rows_ = 0;
+    float cellW_ = 0.0f;
+    float cellH_ = 0.0f;
+    std::unique_ptr<TDrawing> background_;
+    std::unique_ptr<TDrawing> frame_;
 };

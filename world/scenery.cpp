@@ -1,37 +1,41 @@
 #include "world/scenery.h"
 
-#include "platform/random.h"
 #include "platform/rounding.h"
-#include "world/sprites.h"
 
 void TScenery::SetPosition(float x, float y) {
     Position = MakeVector(x, y, 0.0f);
 }
 
-TObstaculo::TObstaculo() : TScenery(TObjectKind::Obstacle) {
+TObstaculo::TObstaculo(TRandomGenerator& generator, const TSpriteSet& sprites)
+    : TScenery(TObjectKind::Obstacle), sprites_(sprites) {
     Radius = 15.0f;
-    SpriteIndex = Random(static_cast<int32_t>(ObstacleSprites.size()));
+    spriteIndex_ = generator.Random(static_cast<int32_t>(sprites.Count()));
+}
+
+TObstaculo::TObstaculo(const TSpriteSet& sprites, int32_t spriteIndex)
+    : TScenery(TObjectKind::Obstacle), sprites_(sprites), spriteIndex_(spriteIndex) {
+    Radius = 15.0f;
 }
 
 void TObstaculo::Draw(TDrawing& drawing) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
-    const auto sprite = static_cast<size_t>(SpriteIndex);
-    DrawMasked(drawing, x - r, y - r, *ObstacleSprites[sprite], ObstacleMasks[sprite]);
+    const auto sprite = static_cast<size_t>(spriteIndex_);
+    DrawMasked(drawing, x - r, y - r, sprites_.Sprite(sprite), sprites_.Mask(sprite));
 }
 
-TComida::TComida() : TScenery(TObjectKind::Food) {
-    Radius = static_cast<float>(5.0 + 10.0 * Random());
+TComida::TComida(TRandomGenerator& generator) : TScenery(TObjectKind::Food) {
+    Radius = static_cast<float>(5.0 + 10.0 * generator.Random());
 }
 
 void TComida::Draw(TDrawing& drawing) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
-    drawing.Canvas->Brush.Color = 0xFFFFFF;
-    drawing.Canvas->Pen.Color = 0xFFFFFF;
-    drawing.Canvas->Ellipse(x - r, y - r, x + r, y + r);
+    drawing.Canvas().Brush.Color = 0xFFFFFF;
+    drawing.Canvas().Pen.Color = 0xFFFFFF;
+    drawing.Canvas().Ellipse(x - r, y - r, x + r, y + r);
 }
 
 TCueva::TCueva() : TScenery(TObjectKind::Nest) {
@@ -42,9 +46,9 @@ void TCueva::Draw(TDrawing& drawing) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
-    drawing.Canvas->Brush.Color = 0x808080;
-    drawing.Canvas->Pen.Color = 0x808080;
-    drawing.Canvas->Ellipse(x - r, y - r, x + r, y + r);
-    drawing.Canvas->Brush.Color = 0x000000;
-    drawing.Canvas->Ellipse(x - r + 3, y - r + 3, x + r - 2, y + r - 2);
+    drawing.Canvas().Brush.Color = 0x808080;
+    drawing.Canvas().Pen.Color = 0x808080;
+    drawing.Canvas().Ellipse(x - r, y - r, x + r, y + r);
+    drawing.Canvas().Brush.Color = 0x000000;
+    drawing.Canvas().Ellipse(x - r + 3, y - r + 3, x + r - 2, y + r - 2);
 }

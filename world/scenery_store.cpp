@@ -1,20 +1,17 @@
 #include "world/scenery_store.h"
 
 void TSceneryStore::Adopt(std::unique_ptr<TScenery> object) {
-    object->Id = nextId_++;
-    object->StoreSlot = items_.size();
+    object->id_ = nextId_++;
+    object->storeSlot_ = items_.size();
     items_.push_back(std::move(object));
 }
 
-void TSceneryStore::Free(TScenery& object) {
-    const size_t slot = object.StoreSlot;
+void TSceneryStore::RemoveForGood(TMap& map, TScenery& object) {
+    map.Remove(object);
+    const size_t slot = object.storeSlot_;
     if (slot != items_.size() - 1) {
         items_[slot] = std::move(items_.back());
-        items_[slot]->StoreSlot = slot;
+        items_[slot]->storeSlot_ = slot;
     }
     items_.pop_back();
-}
-
-void TSceneryStore::Clear() {
-    items_.clear();
 }

@@ -1,28 +1,33 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "world/Map.h"
 #include "world/scenery.h"
 
-// Owns every scenery object from its creation until whoever takes it off the map for good
-// (the remove tool, or the ant that takes the last of a food source) frees it.
+// Owns every scenery object from its creation until it is taken off the map for good (by the
+// remove tool, or by the ant that takes the last of a food source).
 class TSceneryStore {
 public:
-    /// Creates an object of class T (which makes its creation draws) with the next Id.
-    template <class T> T& Create() {
-        auto object = std::make_unique<T>();
+    /// Creates an object of class T with these constructor arguments (it makes its creation
+    /// draws) and gives it the next Id.
+    template <class T, class... TArguments> T& Create(TArguments&&... arguments) {
+        auto object = std::make_unique<T>(std::forward<TArguments>(arguments)...);
         T& result = *object;
         Adopt(std::move(object));
         return result;
     }
-    /// Destroys an object of this store; the caller has taken it off the map first.
-    void Free(TScenery& object);
-    /// Destroys every object.
-    void Clear();
+    /// Takes an object of this store out of its cell on the map and destroys it.
+    void RemoveForGood(TMap& map, TScenery& object);
     size_t Count() const { return items_.size(); }
     /// The scenery objects created so far, freed ones included.
     int32_t Created() const { return nextId_; }
+    /// Whether Object is one of the objects this store holds, in the slot it records.
+    bool Holds(const TScenery& object) const {
+        return object.storeSlot_ < items_.size() && items_[object.storeSlot_].get() == &object;
+    }
 
 private:
     void Adopt(std::unique_ptr<TScenery> object);

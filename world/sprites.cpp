@@ -3,22 +3,24 @@
 #include "platform/pictures.h"
 #include "platform/resources.h"
 
-std::vector<std::unique_ptr<TDrawing>> ObstacleSprites;
-std::vector<TCoordsArray> ObstacleMasks;
-
-void LoadObstacleSprites() {
+std::shared_ptr<const TSpriteSet> TSpriteSet::Load() {
+    std::vector<std::unique_ptr<TDrawing>> pictures;
     for (int32_t id = 11; id <= 17; ++id) {
         auto sprite = TDrawing::CreateOwned();
-        *sprite->Bitmap = DecodeBmp(FindBitmapResource(id));
+        sprite->Bitmap() = DecodeBmp(FindBitmapResource(id));
         sprite->UpdateRows();
-        TCoordsArray mask;
-        sprite->BuildMask(0, mask);
-        ObstacleSprites.push_back(std::move(sprite));
-        ObstacleMasks.push_back(std::move(mask));
+        pictures.push_back(std::move(sprite));
     }
+    return Of(std::move(pictures));
 }
 
-void ReleaseObstacleSprites() {
-    ObstacleMasks.clear();
-    ObstacleSprites.clear();
+std::shared_ptr<const TSpriteSet> TSpriteSet::Of(std::vector<std::unique_ptr<TDrawing>> pictures) {
+    std::shared_ptr<TSpriteSet> set(new TSpriteSet());
+    for (auto& sprite : pictures) {
+        TCoordsArray mask;
+        sprite->BuildMask(0, mask);
+        set->sprites_.push_back(std::move(sprite));
+        set->masks_.push_back(std::move(mask));
+    }
+    return set;
 }

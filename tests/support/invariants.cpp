@@ -19,8 +19,8 @@ struct TGridPlace {
 
 class TChecker {
 public:
-    TChecker(const TMap& map, const TColony& colony, const TSceneryStore& scenery)
-        : map_(map), colony_(colony), scenery_(scenery) {}
+    explicit TChecker(const TWorld& world)
+        : map_(world.Map()), colony_(world.Colony()), scenery_(world.Scenery()) {}
 
     std::vector<std::string> Run() {
         IndexTheArray();
@@ -48,18 +48,18 @@ private:
 
     static std::string Describe(const TMapObject& object) {
         std::ostringstream text;
-        switch (object.Kind) {
+        switch (object.Kind()) {
         case TObjectKind::Ant:
             text << "ant " << static_cast<const THormiguita&>(object).Id;
             break;
         case TObjectKind::Obstacle:
-            text << "obstacle " << static_cast<const TScenery&>(object).Id;
+            text << "obstacle " << static_cast<const TScenery&>(object).Id();
             break;
         case TObjectKind::Food:
-            text << "food " << static_cast<const TScenery&>(object).Id;
+            text << "food " << static_cast<const TScenery&>(object).Id();
             break;
         case TObjectKind::Nest:
-            text << "nest " << static_cast<const TScenery&>(object).Id;
+            text << "nest " << static_cast<const TScenery&>(object).Id();
             break;
         }
         return text.str();
@@ -97,11 +97,12 @@ private:
             Report() << name << "trail head " << ant.TrailHead << " beyond its " << ant.Trail.size()
                      << " entries";
         }
-        if (ant.State != StateWalking && ant.State != StateResting && ant.State != StateLoading) {
-            Report() << name << "unknown state " << ant.State;
+        if (ant.State != TAntState::Walking && ant.State != TAntState::Resting &&
+            ant.State != TAntState::Loading) {
+            Report() << name << "unknown state " << static_cast<int32_t>(ant.State);
         }
-        if (ant.Mode != ModeHomeward && ant.Mode != ModeOutward) {
-            Report() << name << "unknown mode " << ant.Mode;
+        if (ant.Mode != TAntMode::Homeward && ant.Mode != TAntMode::Outward) {
+            Report() << name << "unknown mode " << static_cast<int32_t>(ant.Mode);
         }
         if (ant.Counter < 0) {
             Report() << name << "negative counter " << ant.Counter;
@@ -126,27 +127,26 @@ private:
         const double y = d.Y;
         const double z = d.Z;
         const double length = std::sqrt(x * x + y * y + z * z);
-        if (length == 0.0) {
-            Report() << name << "heading is zero";
-        } else if (!(std::fabs(length - 1.0) < DirectionLengthTolerance)) {
-            Report() << name << "heading length " << length << " is not within "
-                     << DirectionLengthTolerance << " of 1";
+        if (!(length >= ShortestHeading && length <= LongestHeading)) {
+            Report() << name << "heading length " << length << " is not between " << ShortestHeading
+                     << " and " << LongestHeading;
         }
     }
 
     /// The ant is in the cell of its recorded CellX, CellY at its Index, and that is the cell
     /// under its position.
     void CheckFiling(const THormiguita& ant, const std::string& name) {
-        if (ant.CellX < 0 || ant.CellX >= map_.Cols || ant.CellY < 0 || ant.CellY >= map_.Rows) {
-            Report() << name << "not filed: its cell (" << ant.CellX << ", " << ant.CellY
+        if (ant.CellX() < 0 || ant.CellX() >= map_.Cols() || ant.CellY() < 0 ||
+            ant.CellY() >= map_.Rows()) {
+            Report() << name << "not filed: its cell (" << ant.CellX() << ", " << ant.CellY()
                      << ") is not in the grid";
             return;
         }
-        const TObjectList& list = map_.Cell(ant.CellY, ant.CellX).List;
-        if (ant.Index < 0 || static_cast<size_t>(ant.Index) >= list.size() ||
-            list[static_cast<size_t>(ant.Index)] != &ant) {
-            Report() << name << "not filed: " << Cell(ant.CellX, ant.CellY)
-                     << " does not hold it at index " << ant.Index;
+        const TObjectList& list = map_.Cell(ant.CellY(), ant.CellX()).List();
+        if (ant.Index() < 0 || static_cast<size_t>(ant.Index()) >= list.size() ||
+            list[static_cast<size_t>(ant.Index())] != &ant) {
+            Report() << name << "not filed: " << Cell(ant.CellX(), ant.CellY())
+                     << " does not hold it at index " << ant.Index();
         }
         CheckCellOfPosition(ant, ant.Position, name);
     }
@@ -155,18 +155,17 @@ private:
                              const std::string& name) {
         const int32_t column = map_.ColumnOf(position.X);
         const int32_t row = map_.RowOf(position.Y);
-        if (column != object.CellX || row != object.CellY) {
-            Report() << name << "filed in " << Cell(object.CellX, object.CellY)
+        if (column != object.CellX() || row != object.CellY()) {
+            Report() << name << "filed in " << Cell(object.CellX(), object.CellY())
                      << " but its position lies in " << Cell(column, row);
         }
     }
 
     void ScanTheGrid() {
         std::unordered_map<const TMapObject*, TGridPlace> seen;
-        std::unordered_map<size_t, const TMapObject*> slots;
-        for (int32_t row = 0; row < map_.Rows; ++row) {
-            for (int32_t column = 0; column < map_.Cols; ++column) {
-                const TObjectList& list = map_.Cell(row, column).List;
+        for (int32_t row = 0; row < map_.Rows(); ++row) {
+            for (int32_t column = 0; column < map_.Cols(); ++column) {
+                const TObjectList& list = map_.Cell(row, column).List();
                 for (size_t i = 0; i < list.size(); ++i) {
                     const auto index = static_cast<int32_t>(i);
                     const TMapObject* object = list[i];
@@ -184,21 +183,20 @@ private:
                                  << Cell(place.Column, place.Row) << " entry " << place.Index;
                         continue;
                     }
-                    CheckEntry(*object, column, row, index, where, slots);
+                    CheckEntry(*object, column, row, index, where);
                 }
             }
         }
     }
 
     void CheckEntry(const TMapObject& object, int32_t column, int32_t row, int32_t index,
-                    const std::string& where,
-                    std::unordered_map<size_t, const TMapObject*>& slots) {
+                    const std::string& where) {
         const std::string name = where + Describe(object);
-        if (object.CellX != column || object.CellY != row || object.Index != index) {
-            Report() << name << " records " << Cell(object.CellX, object.CellY) << " entry "
-                     << object.Index;
+        if (object.CellX() != column || object.CellY() != row || object.Index() != index) {
+            Report() << name << " records " << Cell(object.CellX(), object.CellY()) << " entry "
+                     << object.Index();
         }
-        if (object.Kind == TObjectKind::Ant) {
+        if (object.Kind() == TObjectKind::Ant) {
             if (antEntries_.count(static_cast<const THormiguita*>(&object)) == 0) {
                 Report() << name << " is not in the ant array";
             }
@@ -206,7 +204,7 @@ private:
         }
         ++filedScenery_;
         const auto& item = static_cast<const TScenery&>(object);
-        if (object.Kind == TObjectKind::Food && !(item.Radius > 0.0f)) {
+        if (object.Kind() == TObjectKind::Food && !(item.Radius > 0.0f)) {
             Report() << name << " with radius " << item.Radius << " remains on the map";
         } else if (!(item.Radius > 0.0f) || !std::isfinite(item.Radius)) {
             Report() << name << " has radius " << item.Radius;
@@ -217,12 +215,8 @@ private:
         } else {
             CheckCellOfPosition(item, item.Position, name + ": ");
         }
-        if (item.StoreSlot >= scenery_.Count()) {
-            Report() << name << " names store slot " << item.StoreSlot << " of only "
-                     << scenery_.Count();
-        } else if (const auto [other, fresh] = slots.emplace(item.StoreSlot, &object); !fresh) {
-            Report() << name << " shares store slot " << item.StoreSlot << " with "
-                     << Describe(*other->second);
+        if (!scenery_.Holds(item)) {
+            Report() << name << " is not held by the scenery store";
         }
     }
 
@@ -236,7 +230,6 @@ private:
 
 } // namespace
 
-std::vector<std::string> CheckInvariants(const TMap& map, const TColony& colony,
-                                         const TSceneryStore& scenery) {
-    return TChecker(map, colony, scenery).Run();
+std::vector<std::string> CheckInvariants(const TWorld& world) {
+    return TChecker(world).Run();
 }

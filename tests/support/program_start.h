@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "colony/settings.h"
-#include "platform/random.h"
+#include <memory>
+
+#include "colony/world.h"
 #include "world/sprites.h"
 
-/// A test that starts as the program does: the sprites loaded once for the suite, the settings
-/// at their defaults and the generator at seed 0 before every test.
+/// A test that starts as the program does: the sprites loaded once for the suite and shared, as
+/// the program shares them between its worlds.
 class ProgramStartTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadObstacleSprites(); }
-    static void TearDownTestSuite() { ReleaseObstacleSprites(); }
+    static void SetUpTestSuite() { sprites_ = TSpriteSet::Load(); }
+    static void TearDownTestSuite() { sprites_.reset(); }
 
-    void SetUp() override {
-        SetSettingsDefaults();
-        SetRandSeed(0);
+    /// The suite's sprites.
+    static const std::shared_ptr<const TSpriteSet>& Sprites() { return sprites_; }
+    /// A world started as the program starts it: 2000 ants on the start word.
+    static std::unique_ptr<TWorld> Started(uint32_t seed = 0) {
+        return StartWorld(TWorldStart{.Sprites = sprites_, .Seed = seed});
     }
+
+private:
+    static inline std::shared_ptr<const TSpriteSet> sprites_;
 };

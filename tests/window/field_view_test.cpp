@@ -23,12 +23,12 @@ void Press(TForm1& form, QPoint point, Qt::MouseButton button = Qt::LeftButton,
 }
 
 std::vector<const TScenery*> SceneryInCellUnder(const TForm1& form, QPoint point) {
-    const TMap& map = *form.Garden.Map;
+    const TMap& map = form.Garden.World().Map();
     const TGridList& cell = map.Cell(map.RowOf(static_cast<float>(point.y())),
                                      map.ColumnOf(static_cast<float>(point.x())));
     std::vector<const TScenery*> scenery;
-    for (const TMapObject* object : cell.List) {
-        if (object->Kind != TObjectKind::Ant) {
+    for (const TMapObject* object : cell.List()) {
+        if (object->Kind() != TObjectKind::Ant) {
             scenery.push_back(static_cast<const TScenery*>(object));
         }
     }
@@ -37,7 +37,7 @@ std::vector<const TScenery*> SceneryInCellUnder(const TForm1& form, QPoint point
 
 std::vector<TVector3> Directions(const TForm1& form) {
     std::vector<TVector3> directions;
-    for (const auto& ant : form.Garden.Colony.Ants) {
+    for (const auto& ant : form.Garden.World().Colony().Ants) {
         directions.push_back(ant->Direction);
     }
     return directions;
@@ -45,24 +45,25 @@ std::vector<TVector3> Directions(const TForm1& form) {
 
 // A point a few pixels from the first ant, which stands on the start word with many others.
 QPoint NearFirstAnt(const TForm1& form) {
-    const TVector3 position = form.Garden.Colony.Ants.front()->Position;
+    const TVector3 position = form.Garden.World().Colony().Ants.front()->Position;
     return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
 }
 
 std::vector<uint32_t> Pixels(const TDrawing& drawing) {
-    const uint32_t* bits = drawing.Bitmap->Bits();
-    return {bits, bits + static_cast<size_t>(drawing.Width) * static_cast<size_t>(drawing.Height)};
+    const uint32_t* bits = drawing.Bitmap().Bits();
+    return {bits,
+            bits + static_cast<size_t>(drawing.Width()) * static_cast<size_t>(drawing.Height())};
 }
 
 // Whether the view shows the drawing's pixels exactly, pixel for pixel from its top-left corner.
 bool ShowsPixels(const QImage& shown, const TDrawing& drawing) {
-    if (shown.size() != QSize(drawing.Width, drawing.Height)) {
+    if (shown.size() != QSize(drawing.Width(), drawing.Height())) {
         return false;
     }
     const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < drawing.Height; ++y) {
+    for (int y = 0; y < drawing.Height(); ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-        for (int x = 0; x < drawing.Width; ++x) {
+        for (int x = 0; x < drawing.Width(); ++x) {
             if ((row[x] & 0xFFFFFFu) != drawing.GetPixel(x, y)) {
                 return false;
             }
@@ -93,16 +94,17 @@ private slots:
 void TFieldViewTest::pressesOutsideTheFieldDoNothing() {
     const auto form = ShowFreshWindow();
     const std::vector<TVector3> directions = Directions(*form);
-    const uint32_t seed = RandSeed();
-    for (int tool = ToolObstacle; tool <= ToolRemove; ++tool) {
+    const uint32_t seed = form->Garden.World().Generator().RandSeed();
+    for (int tool = static_cast<int>(TTool::Obstacle); tool <= static_cast<int>(TTool::Remove);
+         ++tool) {
         Choose(*form, tool);
         for (const QPoint point : {QPoint(20, 100), QPoint(100, 449)}) {
             Press(*form, point);
         }
     }
-    QCOMPARE(form->Garden.Scenery.Created(), 0);
+    QCOMPARE(form->Garden.World().Scenery().Created(), 0);
     QVERIFY(Directions(*form) == directions);
-    QCOMPARE(RandSeed(), seed);
+    QCOMPARE(form->Garden.World().Generator().RandSeed(), seed);
 }
 
 void TFieldViewTest::pressAtTheFieldsEdgeActs() {
@@ -110,15 +112,17 @@ void TFieldViewTest::pressAtTheFieldsEdgeActs() {
     Press(*form, QPoint(21, 100));
     const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, QPoint(21, 100));
     QCOMPARE(scenery.size(), size_t{1});
-    QVERIFY(scenery[0]->Kind == TObjectKind::Obstacle);
+    QVERIFY(scenery[0]->Kind() == TObjectKind::Obstacle);
 }
 
 void TFieldViewTest::objectToolsScareThenSetTheirObject_data() {
     QTest::addColumn<int>("tool");
     QTest::addColumn<int>("kind");
-    QTest::newRow("Hindernis setzen") << int{ToolObstacle} << int(TObjectKind::Obstacle);
-    QTest::newRow("Futter festlegen") << int{ToolFood} << int(TObjectKind::Food);
-    QTest::newRow("Eingang bauen") << int{ToolNest} << int(TObjectKind::Nest);
+    QTest::newRow("Hindernis setzen")
+        << int{static_cast<int>(TTool::Obstacle)} << int(TObjectKind::Obstacle);
+    QTest::newRow("Futter festlegen")
+        << int{static_cast<int>(TTool::Food)} << int(TObjectKind::Food);
+    QTest::newRow("Eingang bauen") << int{static_cast<int>(TTool::Nest)} << int(TObjectKind::Nest);
 }
 
 void TFieldViewTest::objectToolsScareThenSetTheirObject() {
@@ -131,24 +135,24 @@ void TFieldViewTest::objectToolsScareThenSetTheirObject() {
     Press(*form, point);
     const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, point);
     QCOMPARE(scenery.size(), size_t{1});
-    QCOMPARE(int(scenery[0]->Kind), kind);
+    QCOMPARE(int(scenery[0]->Kind()), kind);
     QCOMPARE(scenery[0]->Position, MakeVector(point.x(), point.y(), 0.0f));
     QVERIFY(Directions(*form) != directions);
-    QCOMPARE(form->Garden.Colony.Ants.size(), size_t{2000});
+    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t{2000});
 }
 
 void TFieldViewTest::scareToolOnlyTurnsAnts() {
     const auto form = ShowFreshWindow();
     const QPoint point = NearFirstAnt(*form);
     TObjectList near;
-    form->Garden.Map->CollectNear(point.x(), point.y(), 3, near);
+    form->Garden.World().Map().CollectNear(point.x(), point.y(), 3, near);
     const std::vector<TVector3> before = Directions(*form);
-    Choose(*form, ToolScare);
+    Choose(*form, static_cast<int>(TTool::Scare));
     Press(*form, point);
 
     size_t turned = 0;
     const TVector3 pressed = MakeVector(point.x(), point.y(), 0.0f);
-    const TAntArray& ants = form->Garden.Colony.Ants;
+    const TAntArray& ants = form->Garden.World().Colony().Ants;
     for (size_t i = 0; i < ants.size(); ++i) {
         const THormiguita& ant = *ants[i];
         const bool isNear = std::find(near.begin(), near.end(), &ant) != near.end();
@@ -162,7 +166,7 @@ void TFieldViewTest::scareToolOnlyTurnsAnts() {
         ++turned;
     }
     QVERIFY(turned > 0);
-    QCOMPARE(form->Garden.Scenery.Created(), 0);
+    QCOMPARE(form->Garden.World().Scenery().Created(), 0);
     QCOMPARE(ants.size(), size_t{2000});
 }
 
@@ -170,16 +174,16 @@ void TFieldViewTest::removeToolRemovesSceneryButNoAnt() {
     const auto form = ShowFreshWindow();
     const QPoint point = NearFirstAnt(*form);
     Press(*form, point);
-    Choose(*form, ToolFood);
+    Choose(*form, static_cast<int>(TTool::Food));
     Press(*form, point + QPoint(4, 3));
-    Choose(*form, ToolNest);
+    Choose(*form, static_cast<int>(TTool::Nest));
     Press(*form, point - QPoint(3, 4));
-    QCOMPARE(form->Garden.Scenery.Count(), size_t{3});
-    Choose(*form, ToolRemove);
+    QCOMPARE(form->Garden.World().Scenery().Count(), size_t{3});
+    Choose(*form, static_cast<int>(TTool::Remove));
     Press(*form, point);
-    QCOMPARE(form->Garden.Scenery.Count(), size_t{0});
+    QCOMPARE(form->Garden.World().Scenery().Count(), size_t{0});
     QVERIFY(SceneryInCellUnder(*form, point).empty());
-    QCOMPARE(form->Garden.Colony.Ants.size(), size_t{2000});
+    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t{2000});
 }
 
 void TFieldViewTest::everyButtonActs_data() {
@@ -219,19 +223,20 @@ void TFieldViewTest::paintShowsTheLastFrameUnchanged() {
     form->Garden.Tick();
     Press(*form, QPoint(300, 200));
     form->Garden.Tick();
-    const std::vector<uint32_t> frame = Pixels(*form->Garden.Map->Frame);
+    const std::vector<uint32_t> frame = Pixels(form->Garden.World().Map().Frame());
     const QImage first = form->FieldView->grab().toImage();
     const QImage second = form->FieldView->grab().toImage();
     QCOMPARE(first, second);
-    QCOMPARE(form->Garden.TickCount, uint64_t{2});
-    QVERIFY(Pixels(*form->Garden.Map->Frame) == frame);
-    QVERIFY(ShowsPixels(first, *form->Garden.Map->Frame));
-    QVERIFY(!ShowsPixels(first, *form->Garden.Map->Background));
+    QCOMPARE(form->Garden.World().TickCount(), uint64_t{2});
+    QVERIFY(Pixels(form->Garden.World().Map().Frame()) == frame);
+    QVERIFY(ShowsPixels(first, form->Garden.World().Map().Frame()));
+    QVERIFY(!ShowsPixels(first, form->Garden.World().Map().Background()));
 }
 
 void TFieldViewTest::paintBeforeTheFirstTickShowsTheBackground() {
     const auto form = ShowFreshWindow();
-    QVERIFY(ShowsPixels(form->FieldView->grab().toImage(), *form->Garden.Map->Background));
+    QVERIFY(
+        ShowsPixels(form->FieldView->grab().toImage(), form->Garden.World().Map().Background()));
 }
 
 WINDOW_TEST(TFieldViewTest);

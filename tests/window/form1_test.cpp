@@ -191,8 +191,8 @@ void TForm1Test::showsTheTextsAndLimitsOfTheLayout() {
 void TForm1Test::sizesTheClientAreaToFieldAndPanel() {
     const auto form = ShowFreshWindow();
     QCOMPARE(form->size(), QSize(848, 479));
-    QCOMPARE(form->Garden.Map->Background->Width, 640);
-    QCOMPARE(form->Garden.Map->Background->Height, 479);
+    QCOMPARE(form->Garden.World().Map().Background().Width(), 640);
+    QCOMPARE(form->Garden.World().Map().Background().Height(), 479);
     QCOMPARE(form->FieldView->mapTo(form.get(), QPoint(0, 0)), QPoint(0, 0));
     QCOMPARE(form->devicePixelRatio(), 1.0);
 }
@@ -215,8 +215,6 @@ void TForm1Test::sizesTheClientAreaToOtherPictures() {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     QVERIFY(image.save(&buffer, "JPEG"));
-    SetRandSeed(0);
-    SetSettingsDefaults();
     TForm1 form(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
     form.show();
     form.AE1->stop();
@@ -300,36 +298,43 @@ void TForm1Test::closesOnEscWhereverTheFocusIs() {
 }
 
 void TForm1Test::buildsTheWorldOnTheFirstShowingOnly() {
-    SetSettingsDefaults();
     TForm1 form;
-    QVERIFY(form.Garden.Map == nullptr);
+    QVERIFY(!form.Garden.Started());
     QCoreApplication::processEvents();
     QVERIFY(!form.AE1->isActive());
-    QCOMPARE(form.Garden.TickCount, uint64_t{0});
 
     form.show();
-    QVERIFY(form.Garden.Map != nullptr);
-    QCOMPARE(form.Garden.Colony.Ants.size(), size_t{2000});
+    QVERIFY(form.Garden.Started());
+    QCOMPARE(form.Garden.World().Colony().Ants.size(), size_t{2000});
     QVERIFY(form.AE1->isActive());
-    QTRY_VERIFY(form.Garden.TickCount > 0);
+    QTRY_VERIFY(form.Garden.World().TickCount() > 0);
 
     form.AE1->stop();
-    const TMap* map = form.Garden.Map.get();
+    const TWorld* world = &form.Garden.World();
     form.hide();
     form.show();
-    QCOMPARE(form.Garden.Map.get(), map);
-    QCOMPARE(form.Garden.Colony.Ants.size(), size_t{2000});
+    QCOMPARE(&form.Garden.World(), world);
+    QCOMPARE(form.Garden.World().Colony().Ants.size(), size_t{2000});
     QVERIFY(!form.AE1->isActive());
 }
 
 void TForm1Test::reportsABrokenPictureAndNeverTicks() {
-    SetSettingsDefaults();
     TForm1 form(std::vector<uint8_t>{0xFF, 0xD8, 0x00, 0x01});
     form.show();
     QVERIFY(!form.StartupError().empty());
     QVERIFY(!form.AE1->isActive());
     QCoreApplication::processEvents();
-    QCOMPARE(form.Garden.TickCount, uint64_t{0});
+    QVERIFY(!form.Garden.Started());
+    QVERIFY(!form.grab().isNull());
+    // The window stays usable without a world: the button, presses with every tool and Esc
+    // do nothing but close it in the end.
+    QTest::mouseClick(form.D1, Qt::LeftButton);
+    for (int tool = 0; tool < form.RG1->Count(); ++tool) {
+        QTest::mouseClick(form.RG1->Item(tool), Qt::LeftButton);
+        QTest::mouseClick(form.FieldView, Qt::LeftButton, {}, QPoint(300, 200));
+    }
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2000"));
+    QVERIFY(!form.Garden.Started());
     QVERIFY(!form.grab().isNull());
 }
 

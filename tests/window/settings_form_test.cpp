@@ -120,20 +120,21 @@ void TSettingsFormTest::anwendenAppliesTheThreeFields() {
     TypeInto(form->Edit1, count);
     TypeInto(form->Edit3, randomness);
     TypeInto(form->Edit4, speed);
-    const uint32_t seed = RandSeed();
-    const THormiguita* firstAnt = form->Garden.Colony.Ants.front().get();
+    const uint32_t seed = form->Garden.World().Generator().RandSeed();
+    const THormiguita* firstAnt = form->Garden.World().Colony().Ants.front().get();
     QTest::mouseClick(form->D1, Qt::LeftButton);
 
     QCOMPARE(form->Edit1->text(), countShown);
     QCOMPARE(form->Edit3->text(), randomness);
     QCOMPARE(form->Edit4->text(), speedShown);
-    QCOMPARE(form->Garden.Colony.Ants.size(), size_t(ants));
-    QVERIFY2(Settings.Randomness == randomnessTaken,
-             qPrintable(QString::number(Settings.Randomness)));
-    QVERIFY2(Settings.Speed == speedTaken, qPrintable(QString::number(Settings.Speed)));
-    QCOMPARE(form->Garden.Colony.Ants.front().get(), firstAnt);
+    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t(ants));
+    QVERIFY2(form->Garden.World().Settings().Randomness == randomnessTaken,
+             qPrintable(QString::number(form->Garden.World().Settings().Randomness)));
+    QVERIFY2(form->Garden.World().Settings().Speed == speedTaken,
+             qPrintable(QString::number(form->Garden.World().Settings().Speed)));
+    QCOMPARE(form->Garden.World().Colony().Ants.front().get(), firstAnt);
     if (ants == 2000) {
-        QCOMPARE(RandSeed(), seed);
+        QCOMPARE(form->Garden.World().Generator().RandSeed(), seed);
     }
 }
 

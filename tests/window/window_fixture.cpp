@@ -3,9 +3,6 @@
 #include <QTest>
 #include <vector>
 
-#include "colony/settings.h"
-#include "platform/random.h"
-
 namespace {
 
 std::vector<TWindowTestFactory>& Factories() {
@@ -30,8 +27,6 @@ int RunWindowTests(int argc, char* argv[]) {
 }
 
 std::unique_ptr<TForm1> ShowFreshWindow() {
-    SetRandSeed(0);
-    SetSettingsDefaults();
     auto form = std::make_unique<TForm1>();
     form->show();
     form->AE1->stop();

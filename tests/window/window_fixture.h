@@ -18,7 +18,6 @@ int RunWindowTests(int argc, char* argv[]);
     static const bool Class##Registered =                                                          \
         RegisterWindowTest([] { return std::make_unique<Class>(); })
 
-/// A new window shown on the offscreen platform, after the program's start-up state has been
-/// put back (random seed 0, default settings). Its idle loop is stopped so that a test ticks
-/// by hand.
+/// A new window shown on the offscreen platform, with a world of its own started as the program
+/// starts it. Its idle loop is stopped so that a test ticks by hand.
 std::unique_ptr<TForm1> ShowFreshWindow();

@@ -1,7 +1,0 @@
-#include "colony/settings.h"
-
-TColonySettings Settings;
-
-void SetSettingsDefaults() {
-    Settings = TColonySettings{};
-}
