@@ -2,51 +2,18 @@
 
 #include <cstdio>
 #include <exception>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/headless/counting_new.h"
 #include "tools/headless/run_stats.h"
 #include "tools/headless/runner.h"
 #include "tools/headless/scenario.h"
+#include "tools/headless/usage.h"
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitBadInput = 2;
-
-struct TOptions {
-    std::string ScenarioPath;
-    bool Stats = false; ///< --stats: print the figures of the last tick command after the run
-    std::string Error;  ///< a usage error, or empty
-};
-
-/// Options start with "--" and come before the scenario; "--" ends them.
-TOptions ReadArguments(int argc, char** argv) {
-    TOptions options;
-    std::vector<std::string_view> paths;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            paths.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--stats") {
-            options.Stats = true;
-        } else {
-            options.Error = "unknown option '" + std::string(argument) + "'";
-            return options;
-        }
-    }
-    if (paths.size() != 1) {
-        options.Error = paths.empty() ? "no scenario given" : "more than one scenario given";
-    } else {
-        options.ScenarioPath = std::string(paths.front());
-    }
-    return options;
-}
 
 void PrintError(const std::exception& error) {
     std::fprintf(stderr, "wuselgarten-headless: %s\n", error.what());
@@ -55,15 +22,16 @@ void PrintError(const std::exception& error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const TOptions options = ReadArguments(argc, argv);
-    if (!options.Error.empty()) {
-        std::fprintf(
-            stderr,
-            "wuselgarten-headless: %s\n"
-            "usage: wuselgarten-headless [--stats] SCENARIO   (- reads it from standard input)\n"
-            "  --stats  after the run, print the figures of the last tick command\n",
-            options.Error.c_str());
+    THeadlessArguments options;
+    try {
+        options = ReadHeadlessArguments(ArgumentsOf(argc, argv));
+    } catch (const TUsageError& error) {
+        std::fprintf(stderr, "wuselgarten-headless: %s (see --help)\n", error.what());
         return ExitBadInput;
+    }
+    if (options.Help || options.Version) {
+        std::fputs((options.Help ? HeadlessHelp() : HeadlessVersion()).c_str(), stdout);
+        return 0;
     }
     std::vector<TCommand> commands;
     try {
