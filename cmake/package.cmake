@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_VENDOR "The Wuselgarten developers")
 set(CPACK_PACKAGE_CONTACT "The Wuselgarten developers <wuselgarten@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ant colony simulation on a sandy field")
 set(CPACK_PACKAGE_DESCRIPTION "\
-Two thousand ants walk over a sandy field, starting out as the word \"Ameisen\".
+Two thousand ants walk over a sandy field, starting out as the word “Ameisen”.
 They look for food, carry it home to their nests and tell the ants they meet
 how recently they were at the place the other one seeks. With the mouse one
 sets stones, food sources and nest entrances, scares ants away and removes
@@ -16,7 +16,9 @@ their speed. The user interface is German.
 The package also holds wuselgarten-headless, which runs the same deterministic
 simulation without a window from a scenario file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped as Debian's own packages are, without their debugging data and without
+# the compilers' notes.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/strip_programs.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
