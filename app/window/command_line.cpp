@@ -96,7 +96,7 @@ std::string WindowHelp() {
            "\n"
            "Rückgabewert:\n"
            "  0  das Fenster wurde geschlossen\n"
-           "  1  der Start ist misslungen, oder das Bild ließ sich nicht schreiben\n"
+           "  1  der Start ist misslungen, oder das Bild von --screenshot fehlt\n"
            "  2  ein Fehler im Aufruf\n";
 }
 

@@ -26,6 +26,7 @@ void KeepPixelsUnscaled() {
 
 int RunWindow(const TWindowArguments& arguments) {
     TForm1 form;
+    // The form owns the shot, which stops its idle loop and closes it after the picture.
     const TWindowShot* shot =
         arguments.ScreenshotPath.empty()
             ? nullptr

@@ -7,7 +7,8 @@
 #include "app/window/form1.h"
 
 TWindowShot::TWindowShot(TForm1& form, std::string path, uint64_t ticks)
-    : QObject(&form), form_(form), path_(std::move(path)), ticks_(ticks) {
+    : QObject(&form), form_(form), path_(std::move(path)), ticks_(ticks),
+      error_("das Fenster wurde vor dem Bild geschlossen") {
     // Connected after the form's own tick, so this runs once each tick has been done.
     connect(form_.AE1, &QTimer::timeout, this, &TWindowShot::AfterTick);
 }
@@ -18,8 +19,8 @@ void TWindowShot::AfterTick() {
     }
     form_.AE1->stop();
     const QImage picture = form_.grab().toImage().convertToFormat(QImage::Format_RGB888);
-    if (!picture.save(QString::fromStdString(path_), "PNG")) {
-        error_ = "das Bild lässt sich nicht schreiben: " + path_;
-    }
+    error_ = picture.save(QString::fromStdString(path_), "PNG")
+                 ? ""
+                 : "das Bild lässt sich nicht schreiben: " + path_;
     form_.close();
 }

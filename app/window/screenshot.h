@@ -16,7 +16,7 @@ public:
     /// Form, made before the idle loop runs.
     TWindowShot(TForm1& form, std::string path, uint64_t ticks);
 
-    /// Why the picture could not be written, in German; empty when it was or is still to come.
+    /// Why there is no picture (yet), in German; empty once it has been written.
     const std::string& Error() const { return error_; }
 
 private:

@@ -12,6 +12,7 @@ class TScreenshotTest : public QObject {
 private slots:
     void picturesTheWindowAfterItsTicksAndCloses();
     void reportsAPictureItCannotWrite();
+    void reportsAWindowClosedBeforeThePicture();
 };
 
 void TScreenshotTest::picturesTheWindowAfterItsTicksAndCloses() {
@@ -48,6 +49,18 @@ void TScreenshotTest::reportsAPictureItCannotWrite() {
     form->AE1->start();
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
     QCOMPARE(shot.Error(), "das Bild lässt sich nicht schreiben: " + path);
+    QVERIFY(!QFile::exists(QString::fromStdString(path)));
+}
+
+void TScreenshotTest::reportsAWindowClosedBeforeThePicture() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("fenster.png")).toStdString();
+    const auto form = ShowFreshWindow();
+    const TWindowShot shot(*form, path, 1000);
+    form->AE1->start();
+    QTRY_VERIFY(form->Garden.TickCount >= 2);
+    form->close();
+    QCOMPARE(shot.Error(), std::string("das Fenster wurde vor dem Bild geschlossen"));
     QVERIFY(!QFile::exists(QString::fromStdString(path)));
 }
 
