@@ -8,13 +8,14 @@
 #include <vector>
 
 // A program's command line read against its table of options, the same table its help is
-// written from. An option is "--name" alone (a switch) or "--name VALUE" or "--name=VALUE"; "--"
-// ends the options, and every other argument, "-" alone too, is an operand.
+// written from. An option is "--name" alone (a switch) or "--name VALUE" or "--name=VALUE". An
+// argument without a leading dash, or "-" alone, is an operand, and so is every argument after
+// "--".
 
 struct TOptionSyntax {
     std::string_view Name;  ///< with its two dashes
     std::string_view Value; ///< the value's name in the help, e.g. "FILE"; empty for a switch
-    std::string_view Help;  ///< one line
+    std::string_view Help;  ///< what it does; the help wraps it
 };
 
 enum class TUsageFault { UnknownOption, UnexpectedValue, MissingValue, Other };
