@@ -13,43 +13,12 @@
 #include "runner/run_stats.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
+#include "runner/usage.h"
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitBadInput = 2;
-
-struct TOptions {
-    std::string ScenarioPath;
-    bool Stats = false; ///< --stats: print the figures of the last tick command after the run
-    std::string Error;  ///< a usage error, or empty
-};
-
-/// Options start with "--" and come before the scenario; "--" ends them.
-TOptions ReadArguments(int argc, char** argv) {
-    TOptions options;
-    std::vector<std::string_view> paths;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            paths.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--stats") {
-            options.Stats = true;
-        } else {
-            options.Error = "unknown option '" + std::string(argument) + "'";
-            return options;
-        }
-    }
-    if (paths.size() != 1) {
-        options.Error = paths.empty() ? "no scenario given" : "more than one scenario given";
-    } else {
-        options.ScenarioPath = std::string(paths.front());
-    }
-    return options;
-}
 
 void PrintError(const std::exception& error) {
     std::fprintf(stderr, "wuselgarten-headless: %s\n", error.what());
@@ -76,15 +45,16 @@ bool WriteStandardOutput(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const TOptions options = ReadArguments(argc, argv);
-    if (!options.Error.empty()) {
-        std::fprintf(
-            stderr,
-            "wuselgarten-headless: %s\n"
-            "usage: wuselgarten-headless [--stats] SCENARIO   (- reads it from standard input)\n"
-            "  --stats  after the run, print the figures of the last tick command\n",
-            options.Error.c_str());
+    THeadlessArguments options;
+    try {
+        options = ReadHeadlessArguments(ArgumentsOf(argc, argv));
+    } catch (const TUsageError& error) {
+        std::fprintf(stderr, "wuselgarten-headless: %s (see --help)\n", error.what());
         return ExitBadInput;
+    }
+    if (options.Help || options.Version) {
+        return WriteStandardOutput(options.Help ? HeadlessHelp() : HeadlessVersion()) ? 0
+                                                                                      : ExitFailure;
     }
     const std::string scenarioName =
         options.ScenarioPath == "-" ? "standard input" : options.ScenarioPath;

@@ -8,20 +8,17 @@
 
 namespace {
 
-struct TCommandSyntax {
-    std::string_view Name;
-    TCommandKind Kind;
-    size_t Arguments;
-    std::string_view Usage;
-};
+static_assert(MaxTickCount == 1000000000, "the help of tick names the limit");
 
 constexpr TCommandSyntax CommandSyntax[] = {
-    {"tick", TCommandKind::Tick, 1, "tick N"},
-    {"press", TCommandKind::Press, 3, "press X Y TOOL"},
-    {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\""},
-    {"dump", TCommandKind::Dump, 1, "dump FILE"},
-    {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE"},
-    {"mask", TCommandKind::Mask, 1, "mask FILE"},
+    {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
+    {"press", TCommandKind::Press, 3, "press X Y TOOL",
+     "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
+    {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
+     "the \"Anwenden\" button with these three field texts"},
+    {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
+    {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE", "write the current frame as PNG"},
+    {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
 };
 
 /// The tool names in the order of the radio items.
@@ -234,6 +231,10 @@ size_t AfterLineBreak(std::string_view text, size_t end) {
 }
 
 } // namespace
+
+std::span<const TCommandSyntax> ScenarioCommands() {
+    return CommandSyntax;
+}
 
 TScenarioError::TScenarioError(int64_t line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}

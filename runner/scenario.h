@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,18 @@ struct TCommand {
     std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
     std::string Path;                 ///< dump, snapshot, mask: the file to write
 };
+
+/// One command of the language as the parser reads it and the help shows it.
+struct TCommandSyntax {
+    std::string_view Name;
+    TCommandKind Kind;
+    size_t Arguments;
+    std::string_view Usage; ///< the name with its arguments
+    std::string_view Help;  ///< what it does, one line
+};
+
+/// Every command the parser knows, in the order the help lists them.
+std::span<const TCommandSyntax> ScenarioCommands();
 
 // A malformed scenario line; what() is "line N: message".
 class TScenarioError : public std::runtime_error {

@@ -541,17 +541,17 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          "dump " + early + "\ntick -4\n",
          2,
          "line 2: tick count must not be negative: '-4'"},
-        {"no argument", {}, "", 2, "wuselgarten-headless: no scenario given\nusage: "},
+        {"no argument", {}, "", 2, "wuselgarten-headless: no scenario given"},
         {"two arguments",
          {"SCENARIO", "SCENARIO"},
          "",
          2,
-         "wuselgarten-headless: more than one scenario given\nusage: "},
+         "wuselgarten-headless: more than one scenario given"},
         {"unknown option",
          {"--fast", "SCENARIO"},
          "",
          2,
-         "wuselgarten-headless: unknown option '--fast'\nusage: "},
+         "wuselgarten-headless: unknown option '--fast'"},
         {"figures onto a full device",
          {"--stats", "SCENARIO"},
          "tick 1\n",
@@ -615,9 +615,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
         const TRunResult run = RunBinary(arguments, dir, c.Scenario, c.SetUp);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
         EXPECT_EQ(run.Stderr.substr(0, c.Message.size()), c.Message);
-        if (c.Message.find("usage") == std::string::npos) {
-            EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
-        }
+        EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
         EXPECT_NE(run.Stderr.find(c.Mentions), std::string::npos) << run.Stderr;
         EXPECT_FALSE(std::filesystem::exists(early)) << "the scenario ran";
     }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "window/command_line.h"
 #include "window/form1.h"
+#include "window/screenshot.h"
 
 namespace {
 
@@ -20,25 +22,45 @@ void KeepPixelsUnscaled() {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
-int RunWindow() {
+int RunWindow(const TWindowArguments& arguments) {
     TForm1 form;
+    // The form owns the shot, which stops its idle loop and closes it after the picture.
+    const TWindowShot* shot =
+        arguments.ScreenshotPath.empty()
+            ? nullptr
+            : new TWindowShot(form, arguments.ScreenshotPath, arguments.ScreenshotTicks);
     form.show();
     if (!form.StartupError().empty()) {
         return Fail(form.StartupError().c_str());
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (shot != nullptr && !shot->Error().empty()) {
+        return Fail(shot->Error().c_str());
+    }
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    TWindowArguments arguments;
+    try {
+        arguments = ReadWindowArguments(ArgumentsOf(argc, argv));
+    } catch (const TUsageError& error) {
+        std::fprintf(stderr, "wuselgarten: %s (siehe --help)\n", error.what());
+        return 2;
+    }
+    if (arguments.Help || arguments.Version) {
+        std::fputs((arguments.Help ? WindowHelp() : WindowVersion()).c_str(), stdout);
+        return 0;
+    }
     KeepPixelsUnscaled();
-    // The program takes no arguments, not even Qt's own.
+    // Qt sees none of the arguments: the program takes no options of Qt's own.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Wuselgarten"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wuselgarten"));
     // One style everywhere, so that the controls look and measure alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    return RunWindow();
+    return RunWindow(arguments);
 }

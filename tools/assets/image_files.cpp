@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -111,6 +112,18 @@ void WriteBmp(const std::string& path, const Image& image) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     file.close();
     if (!file) {
+        CannotWrite(path);
+    }
+}
+
+void WritePng(const std::string& path, const RgbaImage& image) {
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = static_cast<png_uint_32>(image.width);
+    info.height = static_cast<png_uint_32>(image.height);
+    info.format = PNG_FORMAT_RGBA;
+    if (png_image_write_to_file(&info, path.c_str(), 0, image.rgba.data(), 0, nullptr) == 0) {
+        png_image_free(&info);
         CannotWrite(path);
     }
 }

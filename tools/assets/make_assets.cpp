@@ -1,10 +1,13 @@
-// make-assets OUTPUT_DIR: paints the field picture and the seven obstacle sprites and writes
-// them into OUTPUT_DIR. The pictures are made from fixed seeds, so every run writes the same bytes.
+// make-assets OUTPUT_DIR: paints the field picture, the seven obstacle sprites and the program's
+// icon at its sizes and writes them into OUTPUT_DIR, the icons into OUTPUT_DIR/icons. The
+// pictures are made from fixed seeds, so every run writes the same bytes.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "ant_icon.h"
 #include "background.h"
 #include "image_files.h"
 #include "obstacles.h"
@@ -26,6 +29,9 @@ constexpr SpriteFile kSprites[] = {
     {"obstacle-17-bluish-stone.bmp", MakeBluishStone},
 };
 
+/// The sizes of the icon in the desktop's icon theme.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +44,11 @@ int main(int argc, char** argv) {
         WriteJpeg(dir + "/background.jpg", MakeBackground(), 90);
         for (const SpriteFile& sprite : kSprites) {
             WriteBmp(dir + "/" + sprite.name, sprite.make());
+        }
+        std::filesystem::create_directories(dir + "/icons");
+        for (const int size : kIconSizes) {
+            WritePng(dir + "/icons/wuselgarten-" + std::to_string(size) + ".png",
+                     MakeAntIcon(size));
         }
     } catch (const std::exception& e) {
         std::cerr << "make-assets: " << e.what() << "\n";

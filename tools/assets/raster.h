@@ -47,3 +47,18 @@ void Store(Image& image, int x, int y, Rgb c, double lo = 0.0);
 
 /// The pixel as a real-valued colour.
 Rgb Load(const Image& image, int x, int y);
+
+/// An 8-bit RGBA picture with straight (not premultiplied) alpha, rows top to bottom.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    RgbaImage() = default;
+    RgbaImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
+};

@@ -1,0 +1,70 @@
+#include "runner/usage.h"
+
+#include "runner/scenario.h"
+
+namespace {
+
+constexpr TOptionSyntax Options[] = {
+    {"--stats", "", "after the run, print the figures of the last tick command"},
+    {"--help", "", "print this help and exit"},
+    {"--version", "", "print the version and exit"},
+};
+
+std::string FormatCommands() {
+    std::vector<THelpRow> rows;
+    for (const TCommandSyntax& command : ScenarioCommands()) {
+        rows.push_back({std::string(command.Usage), command.Help});
+    }
+    return FormatHelpRows(rows);
+}
+
+} // namespace
+
+std::span<const TOptionSyntax> HeadlessOptions() {
+    return Options;
+}
+
+THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& arguments) {
+    const TCommandLine line(Options, arguments);
+    THeadlessArguments read;
+    read.Stats = line.Has("--stats");
+    read.Help = line.Has("--help");
+    read.Version = line.Has("--version");
+    if (read.Help || read.Version) {
+        return read;
+    }
+    if (line.Operands().size() != 1) {
+        throw TUsageError(line.Operands().empty() ? "no scenario given"
+                                                  : "more than one scenario given");
+    }
+    read.ScenarioPath = line.Operands().front();
+    return read;
+}
+
+std::string HeadlessHelp() {
+    return "Usage: wuselgarten-headless [OPTION]... SCENARIO\n"
+           "Run the Wuselgarten ant colony without a window, driven by a scenario file.\n"
+           "\n"
+           "The colony starts exactly as the window's first show starts it, then the\n"
+           "scenario's commands run in order. SCENARIO \"-\" reads the scenario from standard\n"
+           "input. The whole scenario is read before anything runs.\n"
+           "\n"
+           "Options:\n" +
+           FormatOptions(Options) +
+           "\n"
+           "Scenario commands:\n" +
+           FormatCommands() +
+           "\n"
+           "One command per line; \"#\" starts a comment line, blank lines are ignored, and\n"
+           "a token may be a string in double quotes with the escapes \\\" and \\\\.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the scenario ran\n"
+           "  1  the start-up failed, or a file could not be read or written (its path is\n"
+           "     named)\n"
+           "  2  a usage error, or a malformed scenario line (\"line N: message\")\n";
+}
+
+std::string HeadlessVersion() {
+    return "wuselgarten-headless " WUSEL_VERSION "\n";
+}

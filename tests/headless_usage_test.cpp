@@ -1,0 +1,116 @@
+#include "runner/usage.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runner/scenario.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasLineStartingWith(const std::string& text, const std::string& start) {
+    for (const std::string& line : LinesOf(text)) {
+        if (line.starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The text with every run of blanks and line breaks as one blank, as wrapping does not matter.
+std::string Flattened(const std::string& text) {
+    std::string flat;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank) {
+            flat += c;
+        } else if (!flat.empty() && flat.back() != ' ') {
+            flat += ' ';
+        }
+    }
+    return flat;
+}
+
+TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
+    const std::string help = HeadlessHelp();
+    ASSERT_FALSE(ScenarioCommands().empty());
+    for (const TCommandSyntax& command : ScenarioCommands()) {
+        SCOPED_TRACE(std::string(command.Name));
+        EXPECT_TRUE(command.Usage.starts_with(std::string(command.Name) +
+                                              (command.Arguments > 0 ? " " : "")));
+        EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(command.Usage)));
+        EXPECT_NE(Flattened(help).find(command.Help), std::string::npos);
+        // The parser reads the command as the help writes it.
+        std::string line(command.Name);
+        for (size_t i = 0; i < command.Arguments; ++i) {
+            line += i == 2 && command.Kind == TCommandKind::Press ? " food" : " 1";
+        }
+        const std::vector<TCommand> parsed = ParseScenario(line);
+        ASSERT_EQ(parsed.size(), 1u) << line;
+        EXPECT_EQ(parsed[0].Kind, command.Kind);
+    }
+}
+
+TEST(HeadlessHelp, ListsEveryOptionAndFitsTheTerminal) {
+    const std::string help = HeadlessHelp();
+    for (const TOptionSyntax& option : HeadlessOptions()) {
+        SCOPED_TRACE(std::string(option.Name));
+        EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(option.Name)));
+        EXPECT_NO_THROW(ReadHeadlessArguments({std::string(option.Name), "scenario.txt"}));
+    }
+    EXPECT_TRUE(help.starts_with("Usage: wuselgarten-headless "));
+    for (const std::string& line : LinesOf(help)) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+struct TArgumentsCase {
+    std::vector<std::string> Arguments;
+    std::string ScenarioPath;
+    bool Stats;
+    bool Help;
+    bool Version;
+};
+
+TEST(HeadlessArguments, ReadTheScenarioAndTheSwitches) {
+    const std::vector<TArgumentsCase> cases = {
+        {{"s.txt"}, "s.txt", false, false, false},
+        {{"--stats", "-"}, "-", true, false, false},
+        {{"--", "--stats"}, "--stats", false, false, false},
+        {{"--help"}, "", false, true, false},
+        {{"--version", "a", "b"}, "", false, false, true},
+    };
+    for (const TArgumentsCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        const THeadlessArguments read = ReadHeadlessArguments(c.Arguments);
+        EXPECT_EQ(read.ScenarioPath, c.ScenarioPath);
+        EXPECT_EQ(read.Stats, c.Stats);
+        EXPECT_EQ(read.Help, c.Help);
+        EXPECT_EQ(read.Version, c.Version);
+    }
+}
+
+TEST(HeadlessArguments, NeedExactlyOneScenario) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--stats"}, {"a", "b"}}) {
+        EXPECT_THROW(ReadHeadlessArguments(arguments), TUsageError);
+    }
+}
+
+TEST(HeadlessVersion, NamesTheProgramAndItsVersion) {
+    EXPECT_EQ(HeadlessVersion(), "wuselgarten-headless " WUSEL_VERSION "\n");
+}
+
+} // namespace

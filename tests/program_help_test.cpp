@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    std::string Stdout;
+    std::string Stderr;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// Runs Program with Arguments where there is no display at all, as on a console or a server.
+TRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string stem = "wusel-help-" + std::to_string(::getpid());
+    const std::filesystem::path out = dir / (stem + ".out");
+    const std::filesystem::path err = dir / (stem + ".err");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program +
+                                "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    TRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Stdout = ReadWholeFile(out);
+    run.Stderr = ReadWholeFile(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
+
+struct TCase {
+    const char* Program;
+    std::string Arguments;
+    int ExitCode;
+    std::string StdoutStart; ///< empty: nothing on standard output
+    std::string StderrLine;  ///< the one line on standard error, or empty for none
+};
+
+std::vector<std::string> Programs() {
+    std::vector<std::string> programs = {WUSEL_HEADLESS_PATH};
+#ifdef WUSEL_WINDOW_PATH
+    programs.emplace_back(WUSEL_WINDOW_PATH);
+#endif
+    return programs;
+}
+
+TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
+    const std::vector<TCase> cases = {
+        {"wuselgarten-headless", "--help", 0, "Usage: wuselgarten-headless [OPTION]... SCENARIO\n",
+         ""},
+        {"wuselgarten-headless", "--version", 0, "wuselgarten-headless " WUSEL_VERSION "\n", ""},
+        {"wuselgarten-headless", "--help --version", 0, "Usage: ", ""},
+        {"wuselgarten-headless", "--fast s.txt", 2, "",
+         "wuselgarten-headless: unknown option '--fast' (see --help)\n"},
+        {"wuselgarten-headless", "--help=yes", 2, "",
+         "wuselgarten-headless: option '--help' takes no value (see --help)\n"},
+        {"wuselgarten", "--help", 0, "Aufruf: wuselgarten [OPTION]...\n", ""},
+        {"wuselgarten", "--version", 0, "wuselgarten " WUSEL_VERSION "\n", ""},
+        {"wuselgarten", "--fast", 2, "",
+         "wuselgarten: unbekannte Option '--fast' (siehe --help)\n"},
+        {"wuselgarten", "-platform offscreen", 2, "",
+         "wuselgarten: unbekannte Option '-platform' (siehe --help)\n"},
+        {"wuselgarten", "--screenshot", 2, "",
+         "wuselgarten: die Option '--screenshot' braucht einen Wert (DATEI) (siehe --help)\n"},
+    };
+    const std::vector<std::string> programs = Programs();
+    for (const TCase& c : cases) {
+        const auto path = std::find_if(programs.begin(), programs.end(), [&](const auto& p) {
+            return std::filesystem::path(p).filename() == c.Program;
+        });
+        if (path == programs.end()) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(c.Program) + " " + c.Arguments);
+        const TRun run = RunWithoutDisplay(*path, c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_EQ(run.Stdout.substr(0, c.StdoutStart.size()), c.StdoutStart);
+        EXPECT_EQ(run.Stdout.empty(), c.StdoutStart.empty());
+        EXPECT_EQ(run.Stderr, c.StderrLine);
+    }
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "window/command_line.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr TOptionSyntax Options[] = {
+    {"--help", "", "diese Hilfe zeigen und beenden"},
+    {"--version", "", "die Version zeigen und beenden"},
+    {"--screenshot", "DATEI",
+     "nach den Ticks von --screenshot-after ein Bild des Fensters als PNG in DATEI "
+     "schreiben und beenden"},
+    {"--screenshot-after", "N", "so viele Ticks vor dem Bild (1 bis 1000000, sonst 200)"},
+};
+
+static_assert(DefaultScreenshotTicks == 200 && MaxScreenshotTicks == 1000000,
+              "the help of --screenshot-after names both");
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+/// The table's faults in German.
+std::string InGerman(const TUsageError& error) {
+    switch (error.Fault) {
+    case TUsageFault::UnknownOption:
+        return "unbekannte Option " + Quoted(error.Option);
+    case TUsageFault::UnexpectedValue:
+        return "die Option " + Quoted(error.Option) + " nimmt keinen Wert";
+    case TUsageFault::MissingValue:
+        return "die Option " + Quoted(error.Option) + " braucht einen Wert (" + error.Value + ")";
+    case TUsageFault::Other:
+        break;
+    }
+    return error.what();
+}
+
+uint64_t ReadTicks(const std::string& text) {
+    uint64_t ticks = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, fault] = std::from_chars(text.data(), end, ticks);
+    if (text.empty() || ptr != end || fault != std::errc() || ticks < 1 ||
+        ticks > MaxScreenshotTicks) {
+        throw TUsageError("--screenshot-after braucht eine ganze Zahl von 1 bis " +
+                          std::to_string(MaxScreenshotTicks) + ", nicht " + Quoted(text));
+    }
+    return ticks;
+}
+
+TCommandLine Read(const std::vector<std::string>& arguments) {
+    try {
+        return TCommandLine(Options, arguments);
+    } catch (const TUsageError& error) {
+        throw TUsageError(InGerman(error));
+    }
+}
+
+} // namespace
+
+std::span<const TOptionSyntax> WindowOptions() {
+    return Options;
+}
+
+TWindowArguments ReadWindowArguments(const std::vector<std::string>& arguments) {
+    const TCommandLine line = Read(arguments);
+    if (!line.Operands().empty()) {
+        throw TUsageError("unerwartetes Argument " + Quoted(line.Operands().front()));
+    }
+    TWindowArguments read;
+    read.Help = line.Has("--help");
+    read.Version = line.Has("--version");
+    read.ScreenshotPath = line.Value("--screenshot").value_or("");
+    if (line.Has("--screenshot") && read.ScreenshotPath.empty()) {
+        throw TUsageError("--screenshot braucht einen Dateinamen");
+    }
+    if (const std::optional<std::string> ticks = line.Value("--screenshot-after")) {
+        if (read.ScreenshotPath.empty()) {
+            throw TUsageError("--screenshot-after gilt nur zusammen mit --screenshot");
+        }
+        read.ScreenshotTicks = ReadTicks(*ticks);
+    }
+    return read;
+}
+
+std::string WindowHelp() {
+    return "Aufruf: wuselgarten [OPTION]...\n"
+           "Eine Ameisenkolonie auf einem Sandfeld, die Futter sucht und heimträgt.\n"
+           "\n"
+           "Zweitausend Ameisen beginnen als das Wort „Ameisen“ und laufen dann über das\n"
+           "Feld. Mit der Maus setzt man Hindernisse, Futterquellen und Eingänge zu den\n"
+           "Ameisenbauen, löst Gefahr aus oder entfernt Objekte; rechts stellt man\n"
+           "Ameisenzahl, Zufall und Geschwindigkeit ein. Esc schließt das Fenster.\n"
+           "\n"
+           "Optionen:\n" +
+           FormatOptions(Options) +
+           "\n"
+           "Rückgabewert:\n"
+           "  0  das Fenster wurde geschlossen\n"
+           "  1  der Start ist misslungen, oder das Bild von --screenshot fehlt\n"
+           "  2  ein Fehler im Aufruf\n";
+}
+
+std::string WindowVersion() {
+    return "wuselgarten " WUSEL_VERSION "\n";
+}
