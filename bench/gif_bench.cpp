@@ -36,7 +36,7 @@ void PlaceForagingScenery(TGarden& garden) {
 void BM_GifFilm(benchmark::State& state) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "wusel-bench-film.gif").string();
-    FilmPalette(); // chosen once per program, before the first film
+    const TGifPalette palette = MakeFilmPalette(); // chosen once, before the first film
     double bytes = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -45,7 +45,7 @@ void BM_GifFilm(benchmark::State& state) {
         PlaceForagingScenery(garden);
         garden.Tick();
         state.ResumeTiming();
-        TGifWriter writer(path, 640, 479, 2 * TicksPerFrame);
+        TGifWriter writer(path, 640, 479, 2 * TicksPerFrame, palette);
         for (int frame = 0; frame < FilmFrames; ++frame) {
             if (frame > 0) {
                 state.PauseTiming();

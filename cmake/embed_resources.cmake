@@ -1,5 +1,6 @@
 # Writes OUTPUT: one byte array per entry "TYPE|NAME|FILE" of the comma-separated ENTRIES and a
-# table to find them.
+# function to find them. The function's code holds the addresses, so no table of pointers needs
+# writable (relocated) data.
 string(REPLACE "," ";" ENTRIES "${ENTRIES}")
 set(body "#include <cstddef>\n#include <cstdint>\n\n#include \"platform/embedded_resources.h\"\n\nnamespace {\n")
 set(table "")
@@ -15,11 +16,11 @@ foreach(entry IN LISTS ENTRIES)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
     string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
     string(APPEND body "const uint8_t Data${index}[] = {\n${bytes}};\n")
-    string(APPEND table "    {\"${type}\", \"${name}\", Data${index}, ${size}},\n")
+    string(APPEND table "    case ${index}:\n        return {\"${type}\", \"${name}\", Data${index}, ${size}};\n")
     math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND body "} // namespace\n\nconst TEmbeddedResource EmbeddedResources[] = {\n${table}};\n")
-string(APPEND body "const size_t EmbeddedResourceCount = ${index};\n")
+string(APPEND body "} // namespace\n\nsize_t EmbeddedResourceCount() {\n    return ${index};\n}\n\n")
+string(APPEND body "TEmbeddedResource EmbeddedResource(size_t index) {\n    switch (index) {\n${table}    }\n    return {};\n}\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// The table that the build generates from the files in resources/.
+// The pictures that the build embeds from the files in resources/.
 struct TEmbeddedResource {
-    const char* Type;
-    const char* Name;
-    const uint8_t* Data;
-    size_t Size;
+    const char* Type = "";
+    const char* Name = "";
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
 };
 
-extern const TEmbeddedResource EmbeddedResources[];
-extern const size_t EmbeddedResourceCount;
+/// How many resources are embedded.
+size_t EmbeddedResourceCount();
+/// The resource at Index, from 0; an empty one beyond the count.
+TEmbeddedResource EmbeddedResource(size_t index);

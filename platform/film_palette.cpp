@@ -26,7 +26,9 @@ void AddPixels(std::vector<TWeightedColour>& colours, const TBitmap& picture, ui
     }
 }
 
-TGifPalette BuildFilmPalette() {
+} // namespace
+
+TGifPalette MakeFilmPalette() {
     std::vector<TWeightedColour> colours;
     AddPixels(colours, DecodeJpeg(FindResource("JPEG", "t17")), 1, false);
     // The sprites' pure black is their transparent key, not a colour they show.
@@ -34,11 +36,4 @@ TGifPalette BuildFilmPalette() {
         AddPixels(colours, DecodeBmp(FindBitmapResource(id)), SpritePixelWeight, true);
     }
     return TGifPalette(ChooseColours(colours, FilmExactColours, TGifPalette::MaxColours));
-}
-
-} // namespace
-
-const TGifPalette& FilmPalette() {
-    static const TGifPalette palette = BuildFilmPalette();
-    return palette;
 }

@@ -12,6 +12,7 @@ inline constexpr std::array<uint32_t, 4> FilmExactColours = {0x000000, 0x606060,
                                                              0xFFFFFF};
 
 /// The palette of the colony's films: the exact colours, then 251 chosen from the embedded
-/// background and obstacle pictures. Built on the first call; throws std::runtime_error when a
-/// picture is broken.
-const TGifPalette& FilmPalette();
+/// background and obstacle pictures; the same every time. Choosing takes about a tenth of a
+/// second, so whoever makes many films keeps one. Throws std::runtime_error when a picture is
+/// broken.
+TGifPalette MakeFilmPalette();

@@ -7,7 +7,6 @@
 
 #include <gif_lib.h>
 
-#include "platform/film_palette.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -197,9 +196,6 @@ struct TGifWriter::TEncoder {
         WriteImage(left, top, right - left + 1, bottom - top + 1, true);
     }
 };
-
-TGifWriter::TGifWriter(const std::string& path, int32_t width, int32_t height, int32_t delay)
-    : TGifWriter(path, width, height, delay, FilmPalette()) {}
 
 TGifWriter::TGifWriter(const std::string& path, int32_t width, int32_t height, int32_t delay,
                        const TGifPalette& palette) {

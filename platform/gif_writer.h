@@ -16,8 +16,8 @@
 class TGifWriter {
 public:
     /// Starts a film of frames of width x height (1 to 65535 each) shown delay hundredths of
-    /// a second each (0 to 65535), with the palette of the colony's films or the given one.
-    TGifWriter(const std::string& path, int32_t width, int32_t height, int32_t delay);
+    /// a second each (0 to 65535), in the colours of the palette (MakeFilmPalette for the
+    /// colony's films).
     TGifWriter(const std::string& path, int32_t width, int32_t height, int32_t delay,
                const TGifPalette& palette);
     ~TGifWriter(); ///< abandons the film unless Finish has run

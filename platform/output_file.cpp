@@ -1,7 +1,7 @@
 #include "platform/output_file.h"
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -15,11 +15,13 @@ namespace {
 // Tries this many temporary names before giving up.
 constexpr int NameAttempts = 100;
 
-std::atomic<uint32_t> NextTemporary{0};
-
-std::string TemporaryPath(const std::filesystem::path& target) {
+/// A temporary name beside the target that no other file of this process uses at the same
+/// time: the process, the file object and the attempt make it; creating it exclusively settles
+/// the rest.
+std::string TemporaryPath(const std::filesystem::path& target, const void* owner, int attempt) {
     const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) +
-                             "-" + std::to_string(NextTemporary.fetch_add(1)) + ".tmp";
+                             "-" + std::to_string(reinterpret_cast<uintptr_t>(owner)) + "-" +
+                             std::to_string(attempt) + ".tmp";
     return (target.parent_path() / name).string();
 }
 
@@ -47,7 +49,7 @@ TOutputFile::TOutputFile(std::string path, std::string kind)
     }
     int descriptor = -1;
     for (int attempt = 0; attempt < NameAttempts && descriptor < 0; ++attempt) {
-        temporaryPath_ = TemporaryPath(target);
+        temporaryPath_ = TemporaryPath(target, this, attempt);
         descriptor = open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) {
             break;

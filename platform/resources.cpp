@@ -19,8 +19,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 std::span<const uint8_t> FindResource(std::string_view type, std::string_view name) {
-    for (size_t i = 0; i < EmbeddedResourceCount; ++i) {
-        const TEmbeddedResource& resource = EmbeddedResources[i];
+    for (size_t i = 0; i < EmbeddedResourceCount(); ++i) {
+        const TEmbeddedResource resource = EmbeddedResource(i);
         if (SameIgnoringCase(resource.Type, type) && SameIgnoringCase(resource.Name, name)) {
             return {resource.Data, resource.Size};
         }

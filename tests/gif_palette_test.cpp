@@ -15,6 +15,12 @@
 
 namespace {
 
+/// The film palette, chosen once for the whole test program.
+const TGifPalette& FilmPalette() {
+    static const TGifPalette palette = MakeFilmPalette();
+    return palette;
+}
+
 // The nearest colour by trying every one, the lower index on a tie.
 size_t NearestByTrial(const std::vector<uint32_t>& colours, uint32_t pixel) {
     size_t best = 0;
@@ -134,7 +140,7 @@ TEST(FilmPalette, HoldsTheExactColoursFirstAndFillsTheTable) {
         EXPECT_EQ(colours[i], FilmExactColours[i]);
         EXPECT_EQ(FilmPalette().Nearest(FilmExactColours[i]), i);
     }
-    EXPECT_EQ(&FilmPalette(), &FilmPalette()) << "built once";
+    EXPECT_EQ(MakeFilmPalette().Colours(), colours) << "the same every time";
 }
 
 struct TError {

@@ -29,6 +29,12 @@
 
 namespace {
 
+/// The film palette, chosen once for the whole test program.
+const TGifPalette& FilmPalette() {
+    static const TGifPalette palette = MakeFilmPalette();
+    return palette;
+}
+
 /// The radio item of a tool, as the window passes it.
 constexpr int32_t ItemOf(TTool tool) {
     return static_cast<int32_t>(tool);
@@ -207,7 +213,8 @@ int WorstChannelError(uint32_t a, uint32_t b) {
 TEST(GifWriter, ColonyFramesComeBackAsTheirNearestPaletteColours) {
     const std::vector<TBitmap> frames = ColonyFrames(5);
     const TTempDir dir;
-    TGifWriter writer(dir / "colony.gif", 640, 479, 7); // with the film palette
+    const TGifPalette& palette = FilmPalette();
+    TGifWriter writer(dir / "colony.gif", 640, 479, 7, palette);
     AddAndFinish(writer, frames);
     const TReadFilm film = ReadFilm(dir / "colony.gif");
 
@@ -518,7 +525,9 @@ TEST(GifWriter, RefusesSizesAndDelaysAGifCannotHold) {
     const TTempDir dir;
     const std::string path = dir / "film.gif";
     for (const TCase& test : cases) {
-        EXPECT_EQ(FailureOf([&] { TGifWriter writer(path, test.Width, test.Height, test.Delay); }),
+        EXPECT_EQ(FailureOf([&] {
+                      TGifWriter writer(path, test.Width, test.Height, test.Delay, SmallPalette());
+                  }),
                   GifFailure(path, test.Reason));
     }
     EXPECT_TRUE(dir.Names().empty());
