@@ -120,7 +120,7 @@ bool THormiguita::ForEachPixel(int32_t width, int32_t height, TPaint&& paint) co
 }
 
 inline THormiguita::TBodyPoints THormiguita::BodyPoints() const {
-    // R() rounds the unrounded double sums half to even. An ant stands inside the field with a
+    // The unrounded double sums are rounded half to even. An ant stands inside the field with a
     // heading held near unit length, so every sum lies within a few pixels of the field, well
     // inside the 32-bit range; the callers still check the points against the surface.
     const double x = Position.X;

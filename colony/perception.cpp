@@ -7,9 +7,10 @@
 
 namespace {
 
-// Every reaction starts with v := target - own position and d := float(sqrt(double sum of the
-// squares of v)), and does nothing unless d is below a limit. Most neighbours are far away, so
-// the sum of squares is tested first and the square root is taken only near the limit.
+// Every reaction starts with v, the target less the own position, and d, the square root of the
+// double sum of the squares of v as a 32-bit float, and does nothing unless d is below a limit.
+// Most neighbours are far away, so the sum of squares is tested first and the square root is
+// taken only near the limit.
 
 /// The double sum that VectorLength takes the square root of, in the same order.
 double SquaredLength(const TVector3& v) {
@@ -22,7 +23,7 @@ float LengthOf(double squares) {
     return static_cast<float>(std::sqrt(squares));
 }
 
-/// Whether d := LengthOf(Squares) is surely not below Limit, so that a test d < Limit fails.
+/// Whether d, LengthOf(Squares), is surely not below Limit, so that a test d < Limit fails.
 ///
 /// Why it never says "surely" wrongly: let L = Limit with 2^-100 <= L (smaller, negative or NaN
 /// limits are never decided here). The product q = L * L * (1 + 2^-10) is formed with two double

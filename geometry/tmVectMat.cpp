@@ -70,13 +70,13 @@ float VectorCosAngle(const TVector3& a, const TVector3& b) {
                               (static_cast<double>(lengthB) * static_cast<double>(lengthA)));
 }
 
-TVector3 VectorProject(const TVector3& v, const TVector3& onto) {
-    const float c = VectorCosAngle(v, onto);
+TVector3 VectorProject(const TVector3& v, const TVector3& direction) {
+    const float c = VectorCosAngle(v, direction);
     const float s = static_cast<float>(static_cast<double>(VectorLength(v)) * c);
     if (s == 0.0f) {
         return TVector3{};
     }
-    TVector3 u = onto;
+    TVector3 u = direction;
     VectorNormalize(u);
     VectorScale(u, s);
     return u;

@@ -37,8 +37,8 @@ void VectorNormalize(TVector3& v);
 bool IsNormalizable(float length);
 /// Dot(A, B) / (Length(B) * Length(A)). Neither may be zero.
 float VectorCosAngle(const TVector3& a, const TVector3& b);
-/// The component of V along the direction of Onto; exactly zero when it has no such component.
-TVector3 VectorProject(const TVector3& v, const TVector3& onto);
+/// The component of V along Direction; exactly zero when it has no such component.
+TVector3 VectorProject(const TVector3& v, const TVector3& direction);
 /// Rodrigues' rotation about Axis (normalised first) from the cosine C and the sine S.
 TMatrix4 RotationMatrix(const TVector3& axis, float c, float s);
 /// RotationMatrix with the cosine and sine of Angle, each rounded to 32 bits. About (0, 0, 1)

@@ -139,7 +139,7 @@ TEST(VectorProject, Table) {
     const std::vector<ProjectCase> cases = {
         {{1, 0, 0}, {0, 2, 0}, {0, 0, 0}},
         {{3, 4, 0}, {2, 0, 0}, {3, 0, 0}},
-        // one 32-bit step short of -1, pointing against Onto
+        // one 32-bit step short of -1, pointing against the direction
         {{-1, 1, 0}, {1, 0, 0}, {-0.99999994f, 0, 0}},
     };
     for (const ProjectCase& c : cases) {
@@ -151,7 +151,7 @@ TEST(VectorProject, Table) {
 }
 
 TEST(VectorProject, PerpendicularGivesPositiveZeros) {
-    // scaling the normalised Onto by zero would leave -0 where Onto is negative
+    // scaling the normalised Onto by zero would leave -0 where the direction is negative
     const std::vector<std::pair<TVector3, TVector3>> cases = {
         {{1, 0, 0}, {0, -2, 0}},
         {{0, -3, 0}, {-5, 0, 0}},

@@ -16,13 +16,13 @@ constexpr int32_t MinimumFieldSide = 100;
 
 } // namespace
 
-void TGridList::Add(TMapObject& obj) {
-    obj.index_ = static_cast<int32_t>(list_.size());
-    list_.push_back(&obj);
+void TGridList::Add(TMapObject& object) {
+    object.index_ = static_cast<int32_t>(list_.size());
+    list_.push_back(&object);
 }
 
-void TGridList::Remove(const TMapObject& obj) {
-    const auto at = static_cast<size_t>(obj.index_);
+void TGridList::Remove(const TMapObject& object) {
+    const auto at = static_cast<size_t>(object.index_);
     list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
     for (size_t i = at; i < list_.size(); ++i) {
         --list_[i]->index_;
@@ -80,22 +80,22 @@ int32_t TMap::RowOf(float y) const {
     return Truncate(static_cast<double>(y) / static_cast<double>(cellH_));
 }
 
-void TMap::Place(TMapObject& obj, float x, float y) {
+void TMap::Place(TMapObject& object, float x, float y) {
     const int32_t column = ColumnOf(x);
     const int32_t row = RowOf(y);
-    if (column == obj.cellX_ && row == obj.cellY_) {
+    if (column == object.cellX_ && row == object.cellY_) {
         return;
     }
-    if (obj.cellX_ != -1) {
-        grid_[CellIndex(obj.cellY_, obj.cellX_)].Remove(obj);
+    if (object.cellX_ != -1) {
+        grid_[CellIndex(object.cellY_, object.cellX_)].Remove(object);
     }
-    grid_[CellIndex(row, column)].Add(obj);
-    obj.cellX_ = column;
-    obj.cellY_ = row;
+    grid_[CellIndex(row, column)].Add(object);
+    object.cellX_ = column;
+    object.cellY_ = row;
 }
 
-void TMap::Remove(const TMapObject& obj) {
-    grid_[CellIndex(obj.cellY_, obj.cellX_)].Remove(obj);
+void TMap::Remove(const TMapObject& object) {
+    grid_[CellIndex(object.cellY_, object.cellX_)].Remove(object);
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {
@@ -116,8 +116,8 @@ void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) 
     }
 }
 
-void TMap::CollectAround(const TMapObject& obj, int32_t radius, TObjectList& list) const {
-    ScanBlock(obj.cellX_, obj.cellY_, radius, list);
+void TMap::CollectAround(const TMapObject& object, int32_t radius, TObjectList& list) const {
+    ScanBlock(object.cellX_, object.cellY_, radius, list);
 }
 
 void TMap::CollectNear(float x, float y, int32_t radius, TObjectList& list) const {
@@ -146,15 +146,15 @@ void TMap::Render() {
         if (i + listsAhead < cells) {
             __builtin_prefetch(grid_[i + listsAhead].list_.data());
         }
-        for (const TMapObject* obj : grid_[i].list_) {
+        for (const TMapObject* object : grid_[i].list_) {
             // An ant keeps what Draw reads in its first cache line; the few other objects
             // fetch the rest as they draw.
-            __builtin_prefetch(obj);
+            __builtin_prefetch(object);
             const TMapObject*& slot = waiting[found % drawBehind];
             if (found >= drawBehind) {
                 slot->Draw(*frame_);
             }
-            slot = obj;
+            slot = object;
             ++found;
         }
     }

@@ -48,10 +48,11 @@ using TObjectList = std::vector<TMapObject*>;
 // One cell of the grid: the objects filed in it, in the order they were added.
 class TGridList {
 public:
-    /// Appends Obj and sets its Index to the place it got.
-    void Add(TMapObject& obj);
-    /// Deletes the entry at Obj's Index and renumbers the entries behind it; Obj keeps its Index.
-    void Remove(const TMapObject& obj);
+    /// Appends the object and sets its Index to the place it got.
+    void Add(TMapObject& object);
+    /// Deletes the entry at the object's Index and renumbers the entries behind it; the object
+    /// keeps its Index.
+    void Remove(const TMapObject& object);
 
     const TObjectList& List() const { return list_; }
 
@@ -74,13 +75,13 @@ public:
     /// small for the field's margins.
     void LoadBackground(std::span<const uint8_t> jpeg);
 
-    /// Files Obj in the cell under (X, Y); nothing changes when that is its cell already.
-    void Place(TMapObject& obj, float x, float y);
-    /// Takes Obj out of its recorded cell; Obj's cell and place stay recorded as they were.
-    void Remove(const TMapObject& obj);
-    /// Appends the objects of the cells within Radius of Obj's recorded cell (rows and columns
-    /// above 0 only), row by row, column by column, then in each cell's order.
-    void CollectAround(const TMapObject& obj, int32_t radius, TObjectList& list) const;
+    /// Files the object in the cell under (X, Y); nothing changes when that is its cell already.
+    void Place(TMapObject& object, float x, float y);
+    /// Takes the object out of its recorded cell; its cell and place stay recorded as they were.
+    void Remove(const TMapObject& object);
+    /// Appends the objects of the cells within Radius of the object's recorded cell (rows and
+    /// columns above 0 only), row by row, column by column, then in each cell's order.
+    void CollectAround(const TMapObject& object, int32_t radius, TObjectList& list) const;
     /// The same around the cell under the point (X, Y).
     void CollectNear(float x, float y, int32_t radius, TObjectList& list) const;
     /// Whether the point lies inside the walkable field: 20 < X < W - 20 and 20 < Y < H - 30.
