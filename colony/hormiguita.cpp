@@ -8,11 +8,9 @@
 
 namespace {
 
-const TVector3 ZAxis{0.0f, 0.0f, 1.0f};
-
 /// Turns V about the z axis by Angle (counterclockwise on the screen for a positive angle).
 void Rotate(TVector3& v, float angle) {
-    v = TransformPoint(AxisRotation(ZAxis, angle), v);
+    v = RotateAboutZ(v, angle);
 }
 
 /// A real draw times Width, less Width / 2, formed in double and stored as a 32-bit float.

@@ -46,3 +46,6 @@ TMatrix4 RotationMatrix(const TVector3& axis, float c, float s);
 TMatrix4 AxisRotation(const TVector3& axis, float angle);
 /// [X Y Z 1] * M with each column summed in double, then divided by the fourth sum.
 TVector3 TransformPoint(const TMatrix4& m, const TVector3& p);
+/// TransformPoint(AxisRotation((0, 0, 1), Angle), P) to the bit (a NaN where it gives a NaN),
+/// without building the matrix.
+TVector3 RotateAboutZ(const TVector3& p, float angle);
