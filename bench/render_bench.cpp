@@ -1,5 +1,5 @@
-// Composing one frame of 2000 ants (the background copy and every object's drawing), and the
-// copy limit of the same frame.
+// Composing one frame of 2000 ants (the background put back where the last frame drew, and every
+// object's drawing), and the limit of the same frame.
 
 #include <benchmark/benchmark.h>
 
@@ -24,18 +24,19 @@ void BM_Render(benchmark::State& state) {
 BENCHMARK(BM_Render)->ArgName("at_tick")->Arg(1)->Arg(3000)->Iterations(2000)->Unit(
     benchmark::kMicrosecond);
 
-// The copy limit of the same frame: the background copy and the ants' pixel writes alone.
-void BM_RenderCopyLimit(benchmark::State& state) {
+// The limit of the same frame: the background put back under the ants' pixels and the pixels
+// written, alone.
+void BM_RenderLimit(benchmark::State& state) {
     const auto garden = StartGarden(2000, state.range(0));
     TMap& map = garden->World().Map();
     const std::vector<TPixelWrite> writes = AntPixelWrites(map);
     for (auto _ : state) {
-        ComposeCopyLimit(map, writes);
+        ComposeLimit(writes);
         benchmark::ClobberMemory();
     }
 }
 
-BENCHMARK(BM_RenderCopyLimit)
+BENCHMARK(BM_RenderLimit)
     ->ArgName("at_tick")
     ->Arg(1)
     ->Arg(3000)

@@ -42,7 +42,7 @@ THormiguita::THormiguita(TRandomGenerator& generator, int32_t trailLength, TAntI
 
 void THormiguita::SetPosition(TMap& map, float x, float y) {
     Position = MakeVector(x, y, 0.0f);
-    map.Place(*this, x, y);
+    map.Place(*this, x, y, Facts());
 }
 
 void THormiguita::Step(TWorld& world) {
@@ -77,12 +77,14 @@ void THormiguita::Step(TWorld& world) {
         }
         break;
     }
-    world.Map().Place(*this, Position.X, Position.Y);
     ++Counter;
     ++BestCounter;
     if (Counter % 3 == 0) {
         SampleTrail();
     }
+    // Filed under the new position with the facts the step ends with; nothing above reads or
+    // writes the grid.
+    world.Map().Place(*this, Position.X, Position.Y, Facts());
 }
 
 void THormiguita::KeepHeadingBounded() {
@@ -130,11 +132,14 @@ void THormiguita::Wander(TWorld& world) {
     }
 }
 
-void THormiguita::Draw(TDrawing& drawing) const {
+void THormiguita::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     // An ant inside the field with a bounded heading always draws inside the frame; should
     // anything ever break that, the ant is not drawn rather than written over foreign memory.
+    const int32_t width = drawing.Width();
     [[maybe_unused]] const bool drawn = ForEachPixel(
-        drawing.Width(), drawing.Height(),
-        [&drawing](int32_t x, int32_t y, TPixel colour) { drawing.SetPixel(x, y, colour); });
+        width, drawing.Height(), [&drawing, &covered, width](int32_t x, int32_t y, TPixel colour) {
+            drawing.SetPixel(x, y, colour);
+            covered.Pixel(x, y, width);
+        });
     assert(drawn && "an ant would draw outside the frame");
 }

@@ -38,22 +38,31 @@ public:
     /// A copy of the oldest entry of the trail (the one that goes next).
     TVector3 OldestTrailPoint() const { return Trail[TrailHead]; }
     /// Three pixels along the heading with a shadow, and a crumb when carrying.
-    void Draw(TDrawing& drawing) const override;
+    void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
     /// Calls Paint(x, y, colour) for every pixel that Draw writes, in the order it writes them,
     /// when all of them lie inside a surface of Width x Height; otherwise paints nothing and
     /// returns false.
     template <class TPaint> bool ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const;
     /// Homeward and done loading: drawn with a crumb.
     bool Carrying() const { return Mode == TAntMode::Homeward && State != TAntState::Loading; }
+    /// What the other ants read of this one while it is filed: kept in its cell by every step.
+    TEntryFacts Facts() const {
+        return TEntryFacts{Position.X, Position.Y, TagOf(Mode), Id, Partner, Counter};
+    }
+    /// The tag of an ant of this mode in the cells.
+    static TEntryTag TagOf(TAntMode mode) {
+        return mode == TAntMode::Homeward ? TEntryTag::HomewardAnt : TEntryTag::OutwardAnt;
+    }
 
     /// The two movement stages and the perception of a walking step; called by Step.
     void Move(TWorld& world);
     void Wander(TWorld& world);
     void Perceive(TWorld& world);
-    /// The reactions of Perceive to one neighbour each.
+    /// The reactions of Perceive to one neighbour each. VisitFood says whether it took the last
+    /// of the food, which is then off the map and destroyed.
     void MeetAnt(const TColonySettings& settings, const THormiguita& other);
     void AvoidObstacle(const TObstaculo& obstacle);
-    void VisitFood(TWorld& world, TComida& food);
+    bool VisitFood(TWorld& world, TComida& food);
     void VisitNest(TWorld& world, const TCueva& nest);
 
     // Drawing and meeting read these on every tick: they come first, in the object's first
@@ -103,6 +112,17 @@ private:
     [[gnu::noinline]] bool PaintCarrying(int32_t width, int32_t height, TPaint& paint) const;
     void KeepHeadingBounded();
     void SampleTrail();
+    /// The tag of the ants of the other mode.
+    TEntryTag OtherTag() const;
+    /// Perceive's walk over one cell: of ants alone, through the world's neighbour filter; with
+    /// scenery, entry by entry. HeadingLength is VectorLength(Direction), kept up to date.
+    void PerceiveAnts(const TWorld& world, const TGridList& cell, float& headingLength);
+    void PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength);
+    /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
+    void MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
+                   float& headingLength);
+    void Meet(const TColonySettings& settings, const TEntryFacts& other,
+              const THormiguita& otherAnt, float& headingLength);
 };
 
 template <class TPaint>

@@ -1,108 +1,206 @@
 #include "colony/hormiguita.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "colony/distance_prefilter.h"
+#include "colony/neighbour_filter.h"
 #include "colony/settings.h"
 #include "colony/world.h"
 
 namespace {
-
-// Every reaction starts with v, the target less the own position, and d, the square root of the
-// double sum of the squares of v as a 32-bit float, and does nothing unless d is below a limit.
-// Most neighbours are far away, so the sum of squares is tested first and the square root is
-// taken only near the limit.
-
-/// The double sum that VectorLength takes the square root of, in the same order.
-double SquaredLength(const TVector3& v) {
-    return static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y +
-           static_cast<double>(v.Z) * v.Z;
-}
 
 /// VectorLength from its sum of squares: the square root in double, rounded to 32 bits.
 float LengthOf(double squares) {
     return static_cast<float>(std::sqrt(squares));
 }
 
-/// Whether d, LengthOf(Squares), is surely not below Limit, so that a test d < Limit fails.
-///
-/// Why it never says "surely" wrongly: let L = Limit with 2^-100 <= L (smaller, negative or NaN
-/// limits are never decided here). The product q = L * L * (1 + 2^-10) is formed with two double
-/// roundings of relative error at most 2^-53 each, so q > L^2 * (1 + 2^-11). If Squares >= q,
-/// the exact root is above L * (1 + 2^-13); the double root loses at most another 2^-53 and the
-/// rounding to a 32-bit float at most 2^-24 (L >= 2^-100 keeps d far above the subnormal
-/// floats), so d > L * (1 + 2^-14) > L. An infinite L gives q = inf, and Squares >= q only for
-/// Squares = inf, where d = inf and d < L fails too. Everything undecided takes the exact test.
-bool SurelyNotBelow(double squares, double limit) {
-    constexpr double smallest = 0x1p-100;
-    constexpr double margin = 1.0 + 0x1p-10;
-    return limit >= smallest && squares >= limit * limit * margin;
+double SquaredLength(const TVector3& v) {
+    return ::SquaredLength(v.X, v.Y, v.Z);
 }
+
+/// Entries of a crowded cell are filtered this many at a time.
+constexpr size_t ChunkEntries = 64;
 
 } // namespace
 
+// The ant walks the cells of its block in place, row by row and column by column, each cell's
+// entries in list order: the order in which collecting them into one list would give them. A
+// cell holding neither scenery nor an ant of the other mode has nothing to react to (an ant of
+// the same mode, this one included, never reacts) and is passed at once. Only scenery changes
+// the ant's mode (food and nests), so in a cell of ants alone the mode stays as it is, and the
+// filter picks the few ants whose meeting could change anything; the meeting then runs exactly
+// on each of them, in list order. Cells with scenery are walked entry by entry: there a food
+// source used up mid-walk leaves the cell, and the next entry moves into its place.
 void THormiguita::Perceive(TWorld& world) {
-    // The world's neighbour list is kept from step to step, so that perceiving allocates nothing
-    // once it has grown to the largest neighbourhood seen.
-    TObjectList& neighbours = world.Neighbours();
-    neighbours.clear();
     const TColonySettings& settings = world.Settings();
-    world.Map().CollectAround(*this, settings.SearchRadius, neighbours);
-    const size_t count = neighbours.size();
+    const TMap& map = world.Map();
+    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
+    // grid (row 0 and column 0 are never scanned); none for a negative radius.
+    const int64_t radius = settings.SearchRadius;
+    const int64_t top = std::max<int64_t>(int64_t{CellY()} - radius, 1);
+    const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
+    const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
+    const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
+    // The heading's length, which the contact test divides by: worked out when first needed and
+    // kept while the heading stays (a negative value until then).
+    float headingLength = -1.0f;
+    uint64_t entries = 0;
+    for (int64_t row = top; row <= bottom; ++row) {
+        for (int64_t column = left; column <= right; ++column) {
+            const auto r = static_cast<int32_t>(row);
+            const auto c = static_cast<int32_t>(column);
+            const TCellCounts& counts = map.Counts(r, c);
+            entries += static_cast<uint64_t>(counts.All());
+            if (counts.Of(TEntryTag::Scenery) > 0) {
+                PerceiveEntries(world, map.Cell(r, c), headingLength);
+            } else if (counts.Of(OtherTag()) > 0) {
+                PerceiveAnts(world, map.Cell(r, c), headingLength);
+            }
+        }
+    }
     TPerceptionStats& stats = world.PerceptionStats();
     ++stats.Calls;
-    stats.Entries += count;
-    for (size_t i = 0; i < count; ++i) {
-        TMapObject* entry = neighbours[i];
+    stats.Entries += entries;
+}
+
+TEntryTag THormiguita::OtherTag() const {
+    return Mode == TAntMode::Homeward ? TEntryTag::OutwardAnt : TEntryTag::HomewardAnt;
+}
+
+void THormiguita::PerceiveAnts(const TWorld& world, const TGridList& cell, float& headingLength) {
+    const TColonySettings& settings = world.Settings();
+    TNeighbourQuery query;
+    query.X = Position.X;
+    query.Y = Position.Y;
+    query.Z = Position.Z;
+    query.Other = OtherTag();
+    query.MeetBound = PrefilterBound(settings.MeetRange);
+    query.ContactBound = PrefilterBound(settings.ContactRange);
+    const size_t count = cell.Size();
+    for (size_t first = 0; first < count; first += ChunkEntries) {
+        const size_t chunk = std::min(count - first, ChunkEntries);
+        // A best counter lowered by an earlier meeting only lets the filter pass more entries
+        // than needed; the meeting itself then decides.
+        query.BestCounter = BestCounter;
+        uint64_t wanted = world.NeighbourFilter()(cell, first, chunk, query);
+        while (wanted != 0) {
+            const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
+            wanted &= wanted - 1;
+            if (cell.List()[first + j] != this) {
+                MeetEntry(settings, cell, first + j, headingLength);
+            }
+        }
+    }
+}
+
+void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength) {
+    const TColonySettings& settings = world.Settings();
+    size_t i = 0;
+    while (i < cell.Size()) {
+        TMapObject* entry = cell.List()[i];
+        if (cell.Tags()[i] != TEntryTag::Scenery) {
+            if (entry != this) {
+                MeetEntry(settings, cell, i, headingLength);
+            }
+            ++i;
+            continue;
+        }
+        bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            MeetAnt(settings, static_cast<const THormiguita&>(*entry));
+            Meet(settings, static_cast<const THormiguita&>(*entry).Facts(),
+                 static_cast<const THormiguita&>(*entry), headingLength);
             break;
         case TObjectKind::Obstacle:
             AvoidObstacle(static_cast<const TObstaculo&>(*entry));
             break;
         case TObjectKind::Food:
-            VisitFood(world, static_cast<TComida&>(*entry));
+            usedUp = VisitFood(world, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
             VisitNest(world, static_cast<const TCueva&>(*entry));
             break;
         }
+        // Scenery may have turned the ant.
+        headingLength = -1.0f;
+        if (!usedUp) {
+            ++i; // a used-up food source is gone, and the next entry has moved into its place
+        }
     }
 }
 
+void THormiguita::MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
+                            float& headingLength) {
+    Meet(settings, cell.Facts(i), static_cast<const THormiguita&>(*cell.List()[i]), headingLength);
+}
+
 void THormiguita::MeetAnt(const TColonySettings& settings, const THormiguita& other) {
+    float headingLength = -1.0f;
+    Meet(settings, other.Facts(), other, headingLength);
+}
+
+void THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other,
+                       const THormiguita& otherAnt, float& headingLength) {
     // The tests that end the meeting read only fields and change nothing, so the cheap ones may
-    // run first: the mode, then the distance prefilter; the exact tests follow in full.
-    if (other.Mode == Mode) {
+    // run first: the mode, then the distance prefilter; the exact tests follow in full. An ant
+    // stands in the plane, so the other's position is (X, Y, 0).
+    if (other.Tag == TagOf(Mode)) {
         return;
     }
-    const TVector3 c = VectorSub(other.Position, Position);
+    const TVector3 c = VectorSub(MakeVector(other.X, other.Y, 0.0f), Position);
     const double squares = SquaredLength(c);
+    // d, the distance, is taken (with its square root) only where the sum of its squares does not
+    // decide a test: it is surely at or beyond a limit, or surely below it (see the prefilter),
+    // and it is 0 exactly when the sum is (a non-zero sum of squares of floats is at least
+    // 2^-298, whose root is no zero 32-bit float).
+    float d = -1.0f;
+    const auto distance = [&d, squares] {
+        if (d < 0.0f) {
+            d = LengthOf(squares);
+        }
+        return d;
+    };
     if (SurelyNotBelow(squares, settings.MeetRange)) {
         return;
     }
-    const float d = LengthOf(squares);
-    if (d >= settings.MeetRange || d == 0.0f || other.Id == LastPartner ||
+    if (!SurelyBelow(squares, settings.MeetRange) && distance() >= settings.MeetRange) {
+        return;
+    }
+    if (squares == 0.0 || other.Id == LastPartner ||
         (other.Partner != NoAnt && other.Partner != Id)) {
         return;
     }
-    // The cosine divides by the lengths of the heading, held between 0.5 and 2 by the step, and
-    // of c, which is at least 2^-19: both positions lie in the field, where every float is a
-    // multiple of 2^-19, and d is not 0.
-    if (d < settings.ContactRange && VectorCosAngle(Direction, c) > 0.5f) {
-        State = TAntState::Resting;
-        RestTicks = settings.MeetPause;
-        Partner = other.Id;
-        LastPartner = other.Id;
+    // The contact test is d < ContactRange and VectorCosAngle(Direction, c) > 0.5, the cosine
+    // formed with the two lengths it divides by known: c's is d, the heading's is kept. They are
+    // the heading's, held between 0.5 and 2 by the step, and c's, at least 2^-19: both positions
+    // lie in the field, where every float is a multiple of 2^-19, and d is not 0. A dot product
+    // of 0 or less gives a cosine of 0 or less, so the test fails without d.
+    if (!SurelyNotBelow(squares, settings.ContactRange)) {
+        const double dot = VectorDot(Direction, c);
+        if (dot > 0.0 && distance() < settings.ContactRange) {
+            if (headingLength < 0.0f) {
+                headingLength = VectorLength(Direction);
+            }
+            const auto cosine = static_cast<float>(
+                dot / (static_cast<double>(d) * static_cast<double>(headingLength)));
+            if (cosine > 0.5f) {
+                State = TAntState::Resting;
+                RestTicks = settings.MeetPause;
+                Partner = other.Id;
+                LastPartner = other.Id;
+            }
+        }
     }
     if (other.Counter < BestCounter) {
         BestCounter = other.Counter;
         // Trail points are positions in the field or the start entry (1, 1): floats of at least
         // 1, multiples of 2^-23, so b is 0 or at least 2^-23 long. The guard is the zero test.
-        TVector3 b = VectorSub(other.OldestTrailPoint(), OldestTrailPoint());
+        TVector3 b = VectorSub(otherAnt.OldestTrailPoint(), OldestTrailPoint());
         if (IsNormalizable(VectorLength(b))) {
             VectorNormalize(b);
             Direction = b;
+            headingLength = -1.0f;
         }
     }
 }
@@ -118,7 +216,7 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
         !(VectorCosAngle(Direction, v) > 0.0f)) {
         return;
     }
-    // The tangent is as long as v, at least 2^-19 (see MeetAnt). The part of the heading along
+    // The tangent is as long as v, at least 2^-19 (see Meet). The part of the heading along
     // it can be much shorter: a heading that lies a subnormal angle off the centre (an ant turned
     // along an axis, then by a subnormal randomness) leaves a subnormal projection, whose
     // reciprocal is no finite float. Such a projection counts as none: the ant takes the tangent.
@@ -130,37 +228,39 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     VectorNormalize(Direction);
 }
 
-void THormiguita::VisitFood(TWorld& world, TComida& food) {
+bool THormiguita::VisitFood(TWorld& world, TComida& food) {
     const TVector3 v = VectorSub(food.Position, Position);
     const double squares = SquaredLength(v);
     // A homeward ant reacts only when d < Radius, an outward one only when d < 1.2 * Radius.
     const double reach = Mode == TAntMode::Homeward ? static_cast<double>(food.Radius)
                                                     : 1.2 * static_cast<double>(food.Radius);
     if (SurelyNotBelow(squares, reach)) {
-        return;
+        return false;
     }
     const float d = LengthOf(squares);
     if (Mode == TAntMode::Homeward) {
         if (d < food.Radius) {
             Counter = 0;
         }
-        return;
+        return false;
     }
     if (!(d < 1.2 * static_cast<double>(food.Radius)) || !(d > 0.0f)) {
-        return;
+        return false;
     }
-    // d > 0 is at least 2^-19 (see MeetAnt), so 1 / d is at most 2^19.
+    // d > 0 is at least 2^-19 (see Meet), so 1 / d is at most 2^19.
     Direction = v;
     VectorScale(Direction, static_cast<float>(1.0 / static_cast<double>(d)));
     if (d >= food.Radius) {
-        return;
+        return false;
     }
     food.Radius = static_cast<float>(static_cast<double>(food.Radius) - 0.001);
-    if (!(food.Radius > 0.0f)) {
-        // Used up: nothing else refers to it, since this step's list holds it only here.
+    // Used up, it goes at once: nothing refers to it any more, since the walk of this step
+    // meets it only here, and later walks no longer find it.
+    const bool usedUp = !(food.Radius > 0.0f);
+    if (usedUp) {
         world.Scenery().RemoveForGood(world.Map(), food);
     }
-    // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see MeetAnt).
+    // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see Meet).
     TVector3 back = VectorSub(OldestTrailPoint(), Position);
     if (IsNormalizable(VectorLength(back))) {
         VectorNormalize(back);
@@ -173,6 +273,7 @@ void THormiguita::VisitFood(TWorld& world, TComida& food) {
     Mode = TAntMode::Homeward;
     Counter = 0;
     BestCounter = 1000000;
+    return usedUp;
 }
 
 void THormiguita::VisitNest(TWorld& world, const TCueva& nest) {
@@ -194,7 +295,7 @@ void THormiguita::VisitNest(TWorld& world, const TCueva& nest) {
     if (!(d < 2.0 * static_cast<double>(nest.Radius)) || !(d > 0.0f)) {
         return;
     }
-    // d > 0 is at least 2^-19 (see MeetAnt).
+    // d > 0 is at least 2^-19 (see Meet).
     VectorNormalize(v);
     Direction = v;
     if (d >= nest.Radius) {

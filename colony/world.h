@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "colony/neighbour_filter.h"
 #include "colony/perception_stats.h"
 #include "colony/population.h"
 #include "colony/settings.h"
@@ -39,8 +40,8 @@ public:
 };
 
 // Everything one running colony owns: its settings and random generator, the map with its
-// background, frame and grid, the scenery, the ants, the start mask, and what perception keeps
-// from step to step. Nothing of one world is shared with another but the read-only sprites, so
+// background, frame and grid, the scenery, the ants, the start mask, and the figures of
+// perception. Nothing of one world is shared with another but the read-only sprites, so
 // worlds run side by side and on several threads. No member's destruction touches another, so
 // the order in which they go does not matter.
 class TWorld {
@@ -69,8 +70,10 @@ public:
     bool HasStartMask() const { return startMask_ != nullptr; }
     const TDrawing& StartMask() const { return *startMask_; }
     void SetStartMask(std::unique_ptr<TDrawing> mask) { startMask_ = std::move(mask); }
-    /// The neighbour list that perception reuses from step to step.
-    TObjectList& Neighbours() { return neighbours_; }
+    /// The filter of perception's walk over a cell of ants, on the fastest path the processor
+    /// runs unless told another (every path gives the same results).
+    TNeighbourFilter NeighbourFilter() const { return neighbourFilter_; }
+    void SetFilterPath(TFilterPath path) { neighbourFilter_ = ::NeighbourFilter(path); }
     TPerceptionStats& PerceptionStats() { return perceptionStats_; }
     const TPerceptionStats& PerceptionStats() const { return perceptionStats_; }
     /// The ticks run so far.
@@ -84,7 +87,7 @@ private:
     TSceneryStore scenery_;
     TColony colony_;
     std::unique_ptr<TDrawing> startMask_;
-    TObjectList neighbours_;
+    TNeighbourFilter neighbourFilter_ = ::NeighbourFilter(FastestFilterPath());
     TPerceptionStats perceptionStats_;
     uint64_t tickCount_ = 0;
 };

@@ -2,59 +2,6 @@
 
 #include <cmath>
 
-TVector3 MakeVector(float x, float y, float z) {
-    return TVector3{x, y, z};
-}
-
-TVector3 VectorAdd(const TVector3& a, const TVector3& b) {
-    return TVector3{static_cast<float>(static_cast<double>(a.X) + b.X),
-                    static_cast<float>(static_cast<double>(a.Y) + b.Y),
-                    static_cast<float>(static_cast<double>(a.Z) + b.Z)};
-}
-
-TVector3 VectorSub(const TVector3& a, const TVector3& b) {
-    return TVector3{static_cast<float>(static_cast<double>(a.X) - b.X),
-                    static_cast<float>(static_cast<double>(a.Y) - b.Y),
-                    static_cast<float>(static_cast<double>(a.Z) - b.Z)};
-}
-
-void VectorNegate(TVector3& v) {
-    v.X = -v.X;
-    v.Y = -v.Y;
-    v.Z = -v.Z;
-}
-
-void VectorScale(TVector3& v, float s) {
-    v.X = static_cast<float>(static_cast<double>(s) * v.X);
-    v.Y = static_cast<float>(static_cast<double>(s) * v.Y);
-    v.Z = static_cast<float>(static_cast<double>(s) * v.Z);
-}
-
-float VectorDot(const TVector3& a, const TVector3& b) {
-    const double sum = static_cast<double>(a.X) * b.X + static_cast<double>(a.Y) * b.Y +
-                       static_cast<double>(a.Z) * b.Z;
-    return static_cast<float>(sum);
-}
-
-TVector3 VectorCross(const TVector3& a, const TVector3& b) {
-    return TVector3{
-        static_cast<float>(static_cast<double>(a.Y) * b.Z - static_cast<double>(a.Z) * b.Y),
-        static_cast<float>(static_cast<double>(a.Z) * b.X - static_cast<double>(a.X) * b.Z),
-        static_cast<float>(static_cast<double>(a.X) * b.Y - static_cast<double>(a.Y) * b.X)};
-}
-
-float VectorLength(const TVector3& v) {
-    const double squares = static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y +
-                           static_cast<double>(v.Z) * v.Z;
-    return static_cast<float>(std::sqrt(squares));
-}
-
-void VectorNormalize(TVector3& v) {
-    const float length = VectorLength(v);
-    const float k = static_cast<float>(1.0 / static_cast<double>(length));
-    VectorScale(v, k);
-}
-
 bool IsNormalizable(float length) {
     // The smallest magnitude that rounds to an infinity as a 32-bit float: the largest float
     // plus half of its last place, 2^128 - 2^103.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Vectors of three 32-bit floats and 4x4 matrices of 32-bit floats. Every operation forms its
 // products and sums in double and rounds to 32 bits only where it stores or returns a value.
 
@@ -19,18 +21,63 @@ struct TMatrix4 {
     float At(int row, int column) const { return M[4 * row + column]; }
 };
 
-TVector3 MakeVector(float x, float y, float z);
-TVector3 VectorAdd(const TVector3& a, const TVector3& b);
-TVector3 VectorSub(const TVector3& a, const TVector3& b);
-void VectorNegate(TVector3& v);
-void VectorScale(TVector3& v, float s);
+// The small operations are defined here, so that every caller has them inline.
+inline TVector3 MakeVector(float x, float y, float z) {
+    return TVector3{x, y, z};
+}
+
+inline TVector3 VectorAdd(const TVector3& a, const TVector3& b) {
+    return TVector3{static_cast<float>(static_cast<double>(a.X) + b.X),
+                    static_cast<float>(static_cast<double>(a.Y) + b.Y),
+                    static_cast<float>(static_cast<double>(a.Z) + b.Z)};
+}
+
+inline TVector3 VectorSub(const TVector3& a, const TVector3& b) {
+    return TVector3{static_cast<float>(static_cast<double>(a.X) - b.X),
+                    static_cast<float>(static_cast<double>(a.Y) - b.Y),
+                    static_cast<float>(static_cast<double>(a.Z) - b.Z)};
+}
+
+inline void VectorNegate(TVector3& v) {
+    v.X = -v.X;
+    v.Y = -v.Y;
+    v.Z = -v.Z;
+}
+
+inline void VectorScale(TVector3& v, float s) {
+    v.X = static_cast<float>(static_cast<double>(s) * v.X);
+    v.Y = static_cast<float>(static_cast<double>(s) * v.Y);
+    v.Z = static_cast<float>(static_cast<double>(s) * v.Z);
+}
+
 /// A.X*B.X + A.Y*B.Y + A.Z*B.Z, summed in this order.
-float VectorDot(const TVector3& a, const TVector3& b);
-TVector3 VectorCross(const TVector3& a, const TVector3& b);
+inline float VectorDot(const TVector3& a, const TVector3& b) {
+    const double sum = static_cast<double>(a.X) * b.X + static_cast<double>(a.Y) * b.Y +
+                       static_cast<double>(a.Z) * b.Z;
+    return static_cast<float>(sum);
+}
+
+inline TVector3 VectorCross(const TVector3& a, const TVector3& b) {
+    return TVector3{
+        static_cast<float>(static_cast<double>(a.Y) * b.Z - static_cast<double>(a.Z) * b.Y),
+        static_cast<float>(static_cast<double>(a.Z) * b.X - static_cast<double>(a.X) * b.Z),
+        static_cast<float>(static_cast<double>(a.X) * b.Y - static_cast<double>(a.Y) * b.X)};
+}
+
 /// The square root taken in double, then rounded.
-float VectorLength(const TVector3& v);
+inline float VectorLength(const TVector3& v) {
+    const double squares = static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y +
+                           static_cast<double>(v.Z) * v.Z;
+    return static_cast<float>(std::sqrt(squares));
+}
+
 /// Scales V by 1 / length, the reciprocal rounded to 32 bits first. V must be normalizable.
-void VectorNormalize(TVector3& v);
+inline void VectorNormalize(TVector3& v) {
+    const float length = VectorLength(v);
+    const float k = static_cast<float>(1.0 / static_cast<double>(length));
+    VectorScale(v, k);
+}
+
 /// Whether a vector of this length can be normalised to a finite vector: the length is not zero
 /// and its reciprocal rounded to 32 bits is finite, which a length below about 2.9e-39 (a
 /// subnormal float) is not.

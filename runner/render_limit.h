@@ -5,26 +5,27 @@
 
 #include "world/Map.h"
 
-// How close composing a frame comes to its copy limit: Render against a baseline that does only
-// what no composition can avoid, one block copy of the background and the ants' pixel writes
-// (the same number, to the same addresses, in the same order).
+// How close composing a frame comes to its limit: Render against a baseline that does only what
+// no composition can avoid, putting the background back under the ants' pixels and writing
+// them (the same number, at the same addresses, in the same order).
 struct TRenderLimit {
     double RenderSeconds = 0.0;   ///< the best time of one Render
     double BaselineSeconds = 0.0; ///< the best time of one baseline
     double Ratio = 0.0;           ///< RenderSeconds / BaselineSeconds
 };
 
-/// One pixel write of an ant: where and what.
+/// One pixel write of an ant: where, what, and the background pixel under it.
 struct TPixelWrite {
     TPixel* Address;
+    const TPixel* Background;
     TPixel Color;
 };
 
 /// Every pixel write of every ant into the map's frame, in the order Render makes them.
 std::vector<TPixelWrite> AntPixelWrites(TMap& map);
 
-/// The baseline: the background copied into the frame, then the writes made.
-void ComposeCopyLimit(TMap& map, const std::vector<TPixelWrite>& writes);
+/// The baseline: the background put back under every write, then the writes made.
+void ComposeLimit(const std::vector<TPixelWrite>& writes);
 
 /// Times Render and the baseline in turn, Rounds times each, on the map's current state, and
 /// keeps the best of each. Composes the frame once more at the end, so that it is Render's.

@@ -9,7 +9,7 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-/// Rounds of Render and of its baseline for the copy limit; enough for a stable best time.
+/// Rounds of Render and of its baseline for the limit; enough for a stable best time.
 constexpr int32_t RenderLimitRounds = 200;
 
 double SecondsBetween(TClock::time_point start, TClock::time_point end) {

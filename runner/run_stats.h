@@ -12,7 +12,7 @@
 using TAllocationCounter = uint64_t (*)();
 
 // What --stats reports: the ticks of the scenario's last tick command (the commands before it
-// are its warm-up), split into the ants' steps and the frame, and the frame's copy limit.
+// are its warm-up), split into the ants' steps and the frame, and the frame's limit.
 struct TRunStats {
     int64_t Ticks = 0;
     double Seconds = 0.0;       ///< wall time of the measured ticks
@@ -25,7 +25,7 @@ struct TRunStats {
 };
 
 /// Runs the commands as RunCommands does, measuring the last tick command, then the frame's
-/// copy limit on the final state. CountAllocations may be null: no allocations are counted.
+/// limit on the final state. CountAllocations may be null: no allocations are counted.
 TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> commands,
                               TAllocationCounter countAllocations);
 

@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -61,8 +62,9 @@ protected:
         return *markers.back();
     }
 
-    const TObjectList& ListOf(int32_t row, int32_t column) const {
-        return map.Cell(row, column).List();
+    TObjectList ListOf(int32_t row, int32_t column) const {
+        const TObjectSpan list = map.Cell(row, column).List();
+        return TObjectList(list.begin(), list.end());
     }
 
     TMap map{51, 38};
@@ -110,18 +112,91 @@ TEST(TGridList, AddNumbersAndRemoveRenumbersTheRestButNotTheRemoved) {
     TMarker a;
     TMarker b;
     TMarker c;
-    cell.Add(a);
-    cell.Add(b);
-    cell.Add(c);
+    const TEntryFacts factsA{1.0f, 2.0f, TEntryTag::OutwardAnt, 10, -1, 100};
+    const TEntryFacts factsB{3.0f, 4.0f, TEntryTag::HomewardAnt, 11, 10, 101};
+    const TEntryFacts factsC{5.0f, 6.0f, TEntryTag::Scenery, 0, 0, 0};
+    cell.Add(a, factsA);
+    cell.Add(b, factsB);
+    cell.Add(c, factsC);
     EXPECT_EQ(a.Index(), 0);
     EXPECT_EQ(b.Index(), 1);
     EXPECT_EQ(c.Index(), 2);
 
     cell.Remove(b);
-    EXPECT_EQ(cell.List(), (TObjectList{&a, &c}));
+    EXPECT_EQ(TObjectList(cell.List().begin(), cell.List().end()), (TObjectList{&a, &c}));
     EXPECT_EQ(a.Index(), 0);
     EXPECT_EQ(b.Index(), 1);
     EXPECT_EQ(c.Index(), 1);
+    EXPECT_EQ(cell.Facts(0), factsA);
+    EXPECT_EQ(cell.Facts(1), factsC) << "the facts move up with their objects";
+}
+
+// The map counts each cell's entries by tag: filing, moving, removing and an ant that changes
+// its mode without leaving its cell.
+TEST_F(MapTest, EveryCellCountsItsEntriesByTag) {
+    TMarker a;
+    TMarker b;
+    TMarker stone;
+    const float x = MidX(7);
+    const float y = MidY(5);
+    map.Place(a, x, y, TEntryFacts{x, y, TEntryTag::OutwardAnt, 0, -1, 5});
+    map.Place(b, x, y, TEntryFacts{x, y, TEntryTag::OutwardAnt, 1, -1, 6});
+    map.Place(stone, x, y);
+    const TCellCounts& counts = map.Counts(5, 7);
+    EXPECT_EQ(counts.Of(TEntryTag::OutwardAnt), 2);
+    EXPECT_EQ(counts.Of(TEntryTag::Scenery), 1);
+    EXPECT_EQ(counts.All(), 3);
+
+    const TEntryFacts homeward{x + 0.5f, y, TEntryTag::HomewardAnt, 0, 1, 0};
+    map.Place(a, homeward.X, homeward.Y, homeward);
+    EXPECT_EQ(ListOf(5, 7), (TObjectList{&a, &b, &stone})) << "it keeps its place";
+    EXPECT_EQ(map.Cell(5, 7).Facts(0), homeward);
+    EXPECT_EQ(counts.Of(TEntryTag::OutwardAnt), 1);
+    EXPECT_EQ(counts.Of(TEntryTag::HomewardAnt), 1);
+
+    map.Place(b, MidX(8), y, TEntryFacts{MidX(8), y, TEntryTag::OutwardAnt, 1, -1, 7});
+    EXPECT_EQ(counts.Of(TEntryTag::OutwardAnt), 0);
+    EXPECT_EQ(map.Counts(5, 8).Of(TEntryTag::OutwardAnt), 1);
+    map.Remove(stone);
+    EXPECT_EQ(counts.Of(TEntryTag::Scenery), 0);
+    EXPECT_EQ(counts.All(), 1);
+}
+
+// Place decides whether an object stays in its cell without a division, from where each
+// column and row begins; at every boundary, on the last float before it and the first at it, it
+// must file the object where the truncated quotient says.
+TEST_F(MapTest, PlaceFollowsTheTruncatedQuotientAcrossEveryBoundary) {
+    const auto boundary = [](float near, const auto& cellOf) {
+        float x = near;
+        const int32_t cell = cellOf(x);
+        while (cellOf(std::nextafter(x, -1e9f)) == cell) {
+            x = std::nextafter(x, -1e9f);
+        }
+        return x; // the first float of its cell
+    };
+    TMarker marker;
+    map.Place(marker, MidX(10), MidY(10));
+    const auto column = [this](float x) { return map.ColumnOf(x); };
+    const auto row = [this](float y) { return map.RowOf(y); };
+    for (int32_t c = 1; c < map.Cols(); ++c) {
+        const float first =
+            boundary(static_cast<float>(c * static_cast<double>(map.CellW())), column);
+        for (const float x : {std::nextafter(std::nextafter(first, -1e9f), -1e9f),
+                              std::nextafter(first, -1e9f), first, std::nextafter(first, 1e9f)}) {
+            map.Place(marker, x, MidY(10));
+            ASSERT_EQ(marker.CellX(), map.ColumnOf(x)) << "x " << x;
+            ASSERT_EQ(marker.CellY(), 10);
+        }
+    }
+    for (int32_t r = 1; r < map.Rows(); ++r) {
+        const float first = boundary(static_cast<float>(r * static_cast<double>(map.CellH())), row);
+        for (const float y : {std::nextafter(std::nextafter(first, -1e9f), -1e9f),
+                              std::nextafter(first, -1e9f), first, std::nextafter(first, 1e9f)}) {
+            map.Place(marker, MidX(10), y);
+            ASSERT_EQ(marker.CellY(), map.RowOf(y)) << "y " << y;
+            ASSERT_EQ(marker.CellX(), 10);
+        }
+    }
 }
 
 TEST_F(MapTest, PlaceFilesInTheCellUnderThePointByTruncation) {
@@ -233,8 +308,8 @@ protected:
         TObjectList expected;
         for (int32_t row = scan.firstRow; row <= scan.lastRow; ++row) {
             for (int32_t column = scan.firstColumn; column <= scan.lastColumn; ++column) {
-                expected.insert(expected.end(), ListOf(row, column).begin(),
-                                ListOf(row, column).end());
+                const TObjectList cell = ListOf(row, column);
+                expected.insert(expected.end(), cell.begin(), cell.end());
             }
         }
         return expected;
@@ -301,7 +376,8 @@ TEST_F(MapTest, CollectAroundWithRadiusTwoInRowOneScansRowsOneToThree) {
     TObjectList expected;
     for (int32_t row = 1; row <= 3; ++row) {
         for (int32_t column = 8; column <= 12; ++column) {
-            expected.insert(expected.end(), ListOf(row, column).begin(), ListOf(row, column).end());
+            const TObjectList cell = ListOf(row, column);
+            expected.insert(expected.end(), cell.begin(), cell.end());
         }
     }
     ASSERT_EQ(expected[2], &self) << "the object itself comes first in its own cell";
@@ -404,7 +480,7 @@ class TLoggedObject : public TMapObject {
 public:
     TLoggedObject(int32_t number, std::vector<int32_t>& log)
         : TMapObject(TObjectKind::Obstacle), Number(number), Log(log) {}
-    void Draw(TDrawing&) const override { Log.push_back(Number); }
+    void DrawCovering(TDrawing&, TFootprint&) const override { Log.push_back(Number); }
 
     int32_t Number;
     std::vector<int32_t>& Log;

@@ -388,7 +388,7 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
         const std::pair<int32_t, int32_t> place{std::stoi(cell[1]), std::stoi(cell[2])};
         EXPECT_LT(previous, place);
         previous = place;
-        const TObjectList& list = map.Cell(place.first, place.second).List();
+        const TObjectSpan list = map.Cell(place.first, place.second).List();
         ASSERT_EQ(cell.size(), 3 + list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string expected =

@@ -43,7 +43,7 @@ TEST_F(AntTest, SetPositionFilesTheAnt) {
     ant.SetPosition(map, 100.0f, 200.0f);
     EXPECT_EQ(ant.CellX(), map.ColumnOf(100.0f));
     EXPECT_EQ(ant.CellY(), map.RowOf(200.0f));
-    EXPECT_EQ(map.Cell(ant.CellY(), ant.CellX()).List().at(0), &ant);
+    EXPECT_EQ(map.Cell(ant.CellY(), ant.CellX()).List()[0], &ant);
 }
 
 TEST_F(AntTest, RestCountsDownAndEndsWithoutMoving) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -14,32 +15,30 @@ namespace {
 
 constexpr int32_t MinimumFieldSide = 100;
 
+/// The least float whose cell, by Cell(x) (monotonic, non-decreasing), is Index or more, for the
+/// indices 0 to Count: from a point near each boundary, stepped float by float onto it.
+template <class TCellOf>
+std::vector<float> CellStarts(int32_t count, float size, const TCellOf& cellOf) {
+    std::vector<float> starts;
+    for (int32_t index = 0; index <= count; ++index) {
+        auto start = static_cast<float>(index > 0 ? index * static_cast<double>(size)
+                                                  : -static_cast<double>(size));
+        while (cellOf(start) >= index) {
+            start = std::nextafter(start, -std::numeric_limits<float>::infinity());
+        }
+        while (cellOf(start) < index) {
+            start = std::nextafter(start, std::numeric_limits<float>::infinity());
+        }
+        starts.push_back(start);
+    }
+    return starts;
+}
+
 } // namespace
 
-void TGridList::Add(TMapObject& object) {
-    object.index_ = static_cast<int32_t>(list_.size());
-    list_.push_back(&object);
-}
-
-void TGridList::Remove(const TMapObject& object) {
-    const auto at = static_cast<size_t>(object.index_);
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (size_t i = at; i < list_.size(); ++i) {
-        --list_[i]->index_;
-    }
-}
-
 TMap::TMap(int32_t cols, int32_t rows)
-    : grid_(static_cast<size_t>(cols) * static_cast<size_t>(rows)), cols_(cols), rows_(rows) {
-    // Room for more objects than a cell holds even when 5000 ants crowd on the start word
-    // (fewer than 64 in the runs measured; only the resting crowd in a nest grows past it), so
-    // that moving ants from cell to cell allocates nothing in the steady state; made cell after
-    // cell, the lists also lie one after another in memory, in the order Render walks them.
-    constexpr size_t cellCapacity = 64;
-    for (TGridList& cell : grid_) {
-        cell.list_.reserve(cellCapacity);
-    }
-}
+    : grid_(static_cast<size_t>(cols) * static_cast<size_t>(rows)), counts_(grid_.size()),
+      cols_(cols), rows_(rows) {}
 
 void TMap::LoadBackground() {
     LoadBackground(FindResource("JPEG", "t17"));
@@ -68,8 +67,11 @@ void TMap::LoadBackground(std::span<const uint8_t> jpeg) {
 
     background_ = std::move(background);
     frame_ = std::move(frame);
+    footprintKnown_ = false;
     cellW_ = static_cast<float>(static_cast<double>(background_->Width()) / cols_);
     cellH_ = static_cast<float>(static_cast<double>(background_->Height()) / rows_);
+    columnStarts_ = CellStarts(cols_, cellW_, [this](float x) { return ColumnOf(x); });
+    rowStarts_ = CellStarts(rows_, cellH_, [this](float y) { return RowOf(y); });
 }
 
 int32_t TMap::ColumnOf(float x) const {
@@ -80,22 +82,38 @@ int32_t TMap::RowOf(float y) const {
     return Truncate(static_cast<double>(y) / static_cast<double>(cellH_));
 }
 
-void TMap::Place(TMapObject& object, float x, float y) {
-    const int32_t column = ColumnOf(x);
-    const int32_t row = RowOf(y);
+void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts) {
+    const bool stays = InCell(x, y, object.cellX_, object.cellY_);
+    const int32_t column = stays ? object.cellX_ : ColumnOf(x);
+    const int32_t row = stays ? object.cellY_ : RowOf(y);
     if (column == object.cellX_ && row == object.cellY_) {
+        const size_t cell = CellIndex(row, column);
+        const TEntryTag tag = grid_[cell].Tags()[static_cast<size_t>(object.index_)];
+        if (tag != facts.Tag) {
+            --counts_[cell].Of(tag);
+            ++counts_[cell].Of(facts.Tag);
+        }
+        grid_[cell].Update(object, facts);
         return;
     }
     if (object.cellX_ != -1) {
-        grid_[CellIndex(object.cellY_, object.cellX_)].Remove(object);
+        Remove(object);
     }
-    grid_[CellIndex(row, column)].Add(object);
+    const size_t cell = CellIndex(row, column);
+    grid_[cell].Add(object, facts);
+    ++counts_[cell].Of(facts.Tag);
     object.cellX_ = column;
     object.cellY_ = row;
 }
 
+void TMap::Place(TMapObject& object, float x, float y) {
+    Place(object, x, y, TEntryFacts{.X = x, .Y = y});
+}
+
 void TMap::Remove(const TMapObject& object) {
-    grid_[CellIndex(object.cellY_, object.cellX_)].Remove(object);
+    const size_t cell = CellIndex(object.cellY_, object.cellX_);
+    --counts_[cell].Of(grid_[cell].Tags()[object.index_]);
+    grid_[cell].Remove(object);
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {
@@ -110,7 +128,7 @@ void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) 
     }
     for (int64_t i = top; i <= bottom; ++i) {
         for (int64_t j = left; j <= right; ++j) {
-            const TObjectList& cell = Cell(static_cast<int32_t>(i), static_cast<int32_t>(j)).list_;
+            const TObjectSpan cell = Cell(static_cast<int32_t>(i), static_cast<int32_t>(j)).List();
             list.insert(list.end(), cell.begin(), cell.end());
         }
     }
@@ -132,11 +150,14 @@ bool TMap::InField(float x, float y) const {
 }
 
 void TMap::Render() {
-    frame_->CopyFrom(0, 0, *background_);
-    // The copy pushes the cells' lists and the objects out of the nearer caches. The walk
-    // fetches the list of a cell further on, and each object it finds is drawn only once the
-    // walk has found a few more, so that the object has arrived by then. The objects are still
-    // drawn one at a time in grid order; only the timing changes.
+    if (footprintKnown_) {
+        footprint_.Restore(*frame_, *background_);
+    } else {
+        frame_->CopyFrom(0, 0, *background_);
+    }
+    footprint_.Clear();
+    // Each object is drawn only once the walk has found a few more, whose memory is fetched
+    // meanwhile; the objects are still drawn one at a time in grid order.
     constexpr size_t listsAhead = 16;
     constexpr size_t drawBehind = 8;
     std::array<const TMapObject*, drawBehind> waiting{};
@@ -144,23 +165,24 @@ void TMap::Render() {
     const size_t cells = grid_.size();
     for (size_t i = 0; i < cells; ++i) {
         if (i + listsAhead < cells) {
-            __builtin_prefetch(grid_[i + listsAhead].list_.data());
+            __builtin_prefetch(grid_[i + listsAhead].List().data());
         }
-        for (const TMapObject* object : grid_[i].list_) {
+        for (const TMapObject* object : grid_[i].List()) {
             // An ant keeps what Draw reads in its first cache line; the few other objects
             // fetch the rest as they draw.
             __builtin_prefetch(object);
             const TMapObject*& slot = waiting[found % drawBehind];
             if (found >= drawBehind) {
-                slot->Draw(*frame_);
+                slot->DrawCovering(*frame_, footprint_);
             }
             slot = object;
             ++found;
         }
     }
     for (size_t k = found > drawBehind ? found - drawBehind : 0; k < found; ++k) {
-        waiting[k % drawBehind]->Draw(*frame_);
+        waiting[k % drawBehind]->DrawCovering(*frame_, footprint_);
     }
+    footprintKnown_ = true;
 }
 
 void TMap::Present(TDeviceContext* dc) {

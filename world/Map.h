@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "geometry/pxDrawing.h"
+#include "world/footprint.h"
+#include "world/grid_list.h"
 
 /// What an object on the map is; tested instead of its class on every neighbour.
 enum class TObjectKind : uint8_t { Ant, Obstacle, Food, Nest };
@@ -22,8 +25,14 @@ public:
     TMapObject(const TMapObject&) = delete;
     TMapObject& operator=(const TMapObject&) = delete;
 
-    /// Draws the object onto the frame while the map composes it.
-    virtual void Draw(TDrawing& drawing) const = 0;
+    /// Draws the object onto the frame while the map composes it, and adds every pixel it
+    /// writes to Covered.
+    virtual void DrawCovering(TDrawing& drawing, TFootprint& covered) const = 0;
+    /// The same, without keeping what it covered.
+    void Draw(TDrawing& drawing) const {
+        TFootprint covered;
+        DrawCovering(drawing, covered);
+    }
 
     TObjectKind Kind() const { return kind_; }
     /// The place in the list of the cell that holds it.
@@ -42,26 +51,6 @@ private:
     const TObjectKind kind_;
 };
 
-/// A list of object references, filled by the map's neighbourhood queries.
-using TObjectList = std::vector<TMapObject*>;
-
-// One cell of the grid: the objects filed in it, in the order they were added.
-class TGridList {
-public:
-    /// Appends the object and sets its Index to the place it got.
-    void Add(TMapObject& object);
-    /// Deletes the entry at the object's Index and renumbers the entries behind it; the object
-    /// keeps its Index.
-    void Remove(const TMapObject& object);
-
-    const TObjectList& List() const { return list_; }
-
-private:
-    friend class TMap;
-
-    TObjectList list_;
-};
-
 // The world's ground: the background picture, the frame composed on every tick and a coarse grid
 // of cells that indexes every object on the map. It refers to the objects and owns none of them.
 class TMap {
@@ -75,7 +64,9 @@ public:
     /// small for the field's margins.
     void LoadBackground(std::span<const uint8_t> jpeg);
 
-    /// Files the object in the cell under (X, Y); nothing changes when that is its cell already.
+    /// Files the object in the cell under (X, Y), if that is not its cell already, and keeps its
+    /// facts there; a scenery object's facts are its point and the scenery tag.
+    void Place(TMapObject& object, float x, float y, const TEntryFacts& facts);
     void Place(TMapObject& object, float x, float y);
     /// Takes the object out of its recorded cell; its cell and place stay recorded as they were.
     void Remove(const TMapObject& object);
@@ -86,7 +77,9 @@ public:
     void CollectNear(float x, float y, int32_t radius, TObjectList& list) const;
     /// Whether the point lies inside the walkable field: 20 < X < W - 20 and 20 < Y < H - 30.
     bool InField(float x, float y) const;
-    /// Copies the background into the frame and lets every object of every cell draw itself.
+    /// Composes the frame: the background, then every object of every cell drawn in grid order.
+    /// Only where the last frame's objects drew is the background put back (everywhere after
+    /// the frame was handed out for writing); the frame is the same as if it were copied whole.
     void Render();
     /// Copies the last composed frame to DC at (0, 0).
     void Present(TDeviceContext* dc);
@@ -98,6 +91,25 @@ public:
     const TGridList& Cell(int32_t row, int32_t column) const {
         return grid_[CellIndex(row, column)];
     }
+    /// Asks the processor to fetch the counts of the cells within Radius of the object's cell,
+    /// as a walk over them will read them; changes nothing.
+    void PrefetchCounts(const TMapObject& object, int32_t radius) const {
+        if (object.cellY_ < 0 || object.cellX_ < 0 || radius < 0) {
+            return;
+        }
+        const int32_t first = std::max(object.cellX_ - radius, 0);
+        const int32_t last = std::min(object.cellX_ + radius, cols_ - 1);
+        for (int32_t row = std::max(object.cellY_ - radius, 0);
+             row <= std::min(object.cellY_ + radius, rows_ - 1); ++row) {
+            __builtin_prefetch(&counts_[CellIndex(row, first)]);
+            __builtin_prefetch(&counts_[CellIndex(row, last)]);
+        }
+    }
+    /// The entries of that cell counted by tag, kept apart from the cells so that the counts of
+    /// neighbouring cells lie side by side.
+    const TCellCounts& Counts(int32_t row, int32_t column) const {
+        return counts_[CellIndex(row, column)];
+    }
 
     int32_t Cols() const { return cols_; }
     int32_t Rows() const { return rows_; }
@@ -108,7 +120,11 @@ public:
     /// The background picture and the frame; they exist once LoadBackground has run.
     const TDrawing& Background() const { return *background_; }
     const TDrawing& Frame() const { return *frame_; }
-    TDrawing& Frame() { return *frame_; }
+    /// The frame for writing outside Render: the next Render puts the whole background back.
+    TDrawing& Frame() {
+        footprintKnown_ = false;
+        return *frame_;
+    }
 
 private:
     size_t CellIndex(int32_t row, int32_t column) const {
@@ -116,11 +132,26 @@ private:
     }
     void ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const;
 
-    std::vector<TGridList> grid_; ///< Rows x Cols cells, row after row
+    /// Whether (X, Y) lies in the cell in that row and column, decided without a division when it
+    /// is the object's own cell as filed: the answer of ColumnOf and RowOf, which are monotonic.
+    bool InCell(float x, float y, int32_t column, int32_t row) const {
+        return !columnStarts_.empty() && column >= 0 && row >= 0 && column < cols_ && row < rows_ &&
+               columnStarts_[column] <= x && x < columnStarts_[column + 1] &&
+               rowStarts_[row] <= y && y < rowStarts_[row + 1];
+    }
+
+    std::vector<TGridList> grid_;     ///< Rows x Cols cells, row after row
+    std::vector<TCellCounts> counts_; ///< the counts of the cells, in the same order
     int32_t cols_ = 0;
     int32_t rows_ = 0;
     float cellW_ = 0.0f;
     float cellH_ = 0.0f;
     std::unique_ptr<TDrawing> background_;
     std::unique_ptr<TDrawing> frame_;
+    /// The least x of each column and the least y of each row, one more at the end: the
+    /// smallest float whose ColumnOf (RowOf) is that column (row) or more.
+    std::vector<float> columnStarts_;
+    std::vector<float> rowStarts_;
+    TFootprint footprint_;        ///< where the last Render's objects drew
+    bool footprintKnown_ = false; ///< whether the frame differs from the background only there
 };

@@ -17,22 +17,25 @@ TObstaculo::TObstaculo(const TSpriteSet& sprites, int32_t spriteIndex)
     Radius = 15.0f;
 }
 
-void TObstaculo::Draw(TDrawing& drawing) const {
+void TObstaculo::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
     const auto sprite = static_cast<size_t>(spriteIndex_);
-    DrawMasked(drawing, x - r, y - r, sprites_.Sprite(sprite), sprites_.Mask(sprite));
+    const TDrawing& picture = sprites_.Sprite(sprite);
+    DrawMasked(drawing, x - r, y - r, picture, sprites_.Mask(sprite));
+    covered.Box(x - r, y - r, x - r + picture.Width(), y - r + picture.Height(), drawing);
 }
 
 TComida::TComida(TRandomGenerator& generator) : TScenery(TObjectKind::Food) {
     Radius = static_cast<float>(5.0 + 10.0 * generator.Random());
 }
 
-void TComida::Draw(TDrawing& drawing) const {
+void TComida::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
+    covered.Box(x - r, y - r, x + r, y + r, drawing);
     drawing.Canvas().Brush.Color = 0xFFFFFF;
     drawing.Canvas().Pen.Color = 0xFFFFFF;
     drawing.Canvas().Ellipse(x - r, y - r, x + r, y + r);
@@ -42,10 +45,11 @@ TCueva::TCueva() : TScenery(TObjectKind::Nest) {
     Radius = 10.0f;
 }
 
-void TCueva::Draw(TDrawing& drawing) const {
+void TCueva::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);
     const int32_t r = RoundHalfEven(Radius);
+    covered.Box(x - r, y - r, x + r, y + r, drawing);
     drawing.Canvas().Brush.Color = 0x808080;
     drawing.Canvas().Pen.Color = 0x808080;
     drawing.Canvas().Ellipse(x - r, y - r, x + r, y + r);

@@ -40,7 +40,7 @@ public:
     TObstaculo(TRandomGenerator& generator, const TSpriteSet& sprites);
     /// Radius 15 and the sprite of that index in Sprites, without a draw: an obstacle as it was.
     TObstaculo(const TSpriteSet& sprites, int32_t spriteIndex);
-    void Draw(TDrawing& drawing) const override;
+    void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
 
     /// Which sprite of the set it shows.
     int32_t SpriteIndex() const { return spriteIndex_; }
@@ -54,12 +54,12 @@ private:
 class TComida : public TScenery {
 public:
     explicit TComida(TRandomGenerator& generator);
-    void Draw(TDrawing& drawing) const override;
+    void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
 };
 
 // A nest entrance: a grey ring round a black hole, radius 10. Creation draws nothing.
 class TCueva : public TScenery {
 public:
     TCueva();
-    void Draw(TDrawing& drawing) const override;
+    void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
 };

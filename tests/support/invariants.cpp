@@ -142,7 +142,7 @@ private:
                      << ") is not in the grid";
             return;
         }
-        const TObjectList& list = map_.Cell(ant.CellY(), ant.CellX()).List();
+        const TObjectSpan list = map_.Cell(ant.CellY(), ant.CellX()).List();
         if (ant.Index() < 0 || static_cast<size_t>(ant.Index()) >= list.size() ||
             list[static_cast<size_t>(ant.Index())] != &ant) {
             Report() << name << "not filed: " << Cell(ant.CellX(), ant.CellY())
@@ -165,7 +165,7 @@ private:
         std::unordered_map<const TMapObject*, TGridPlace> seen;
         for (int32_t row = 0; row < map_.Rows(); ++row) {
             for (int32_t column = 0; column < map_.Cols(); ++column) {
-                const TObjectList& list = map_.Cell(row, column).List();
+                const TObjectSpan list = map_.Cell(row, column).List();
                 for (size_t i = 0; i < list.size(); ++i) {
                     const auto index = static_cast<int32_t>(i);
                     const TMapObject* object = list[i];
@@ -184,7 +184,45 @@ private:
                         continue;
                     }
                     CheckEntry(*object, column, row, index, where);
+                    CheckFacts(map_.Cell(row, column), i, *object, where);
                 }
+                CheckCounts(map_.Cell(row, column), map_.Counts(row, column), Cell(column, row));
+            }
+        }
+    }
+
+    /// The facts beside an entry are those of its object: an ant's own, a scenery object's point
+    /// and the scenery tag.
+    void CheckFacts(const TGridList& cell, size_t i, const TMapObject& object,
+                    const std::string& where) {
+        const TEntryFacts facts = cell.Facts(i);
+        TEntryFacts expected;
+        if (object.Kind() == TObjectKind::Ant) {
+            expected = static_cast<const THormiguita&>(object).Facts();
+        } else {
+            const auto& item = static_cast<const TScenery&>(object);
+            expected = TEntryFacts{.X = item.Position.X, .Y = item.Position.Y};
+        }
+        if (!(facts == expected)) {
+            Report() << where << Describe(object) << ": the cell keeps the facts (" << facts.X
+                     << ", " << facts.Y << ", tag " << static_cast<int>(facts.Tag) << ", id "
+                     << facts.Id << ", partner " << facts.Partner << ", counter " << facts.Counter
+                     << ") but the object's are (" << expected.X << ", " << expected.Y << ", tag "
+                     << static_cast<int>(expected.Tag) << ", id " << expected.Id << ", partner "
+                     << expected.Partner << ", counter " << expected.Counter << ")";
+        }
+    }
+
+    void CheckCounts(const TGridList& cell, const TCellCounts& counts, const std::string& name) {
+        for (const TEntryTag tag :
+             {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery}) {
+            int32_t tagged = 0;
+            for (size_t i = 0; i < cell.Size(); ++i) {
+                tagged += cell.Tags()[i] == tag ? 1 : 0;
+            }
+            if (counts.Of(tag) != tagged) {
+                Report() << name << " counts " << counts.Of(tag) << " entries of tag "
+                         << static_cast<int>(tag) << " but holds " << tagged;
             }
         }
     }

@@ -20,7 +20,8 @@ constexpr double LongestHeading = 2.0 * (1.0 + 1e-6);
 /// array exists, stands inside the field with z 0, has a finite heading with z 0 and a length
 /// between ShortestHeading and LongestHeading, a non-empty trail, a known state and mode and no
 /// negative counter, and is filed in the cell under its position at its Index; every grid entry
-/// is a live object filed once, whose CellX, CellY and Index name its cell and place; every filed
-/// object is an ant of the array or scenery inside the field with a positive, finite radius (no
-/// used-up food stays); the store holds exactly the scenery that is filed.
+/// is a live object filed once, whose CellX, CellY and Index name its cell and place, with the
+/// object's own facts beside it (and every cell's counts by tag agree with its entries); every
+/// filed object is an ant of the array or scenery inside the field with a positive, finite radius
+/// (no used-up food stays); the store holds exactly the scenery that is filed.
 std::vector<std::string> CheckInvariants(const TWorld& world);

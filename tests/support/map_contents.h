@@ -11,7 +11,7 @@ inline std::vector<const TMapObject*> FiledObjects(const TMap& map) {
     std::vector<const TMapObject*> objects;
     for (int32_t row = 0; row < map.Rows(); ++row) {
         for (int32_t column = 0; column < map.Cols(); ++column) {
-            const TObjectList& list = map.Cell(row, column).List();
+            const TObjectSpan list = map.Cell(row, column).List();
             objects.insert(objects.end(), list.begin(), list.end());
         }
     }

@@ -13,8 +13,9 @@ public:
                      TObjectKind kind = TObjectKind::Obstacle)
         : TMapObject(kind), Color(color), X(x), Y(y) {}
 
-    void Draw(TDrawing& drawing) const override {
+    void DrawCovering(TDrawing& drawing, TFootprint& covered) const override {
         drawing.SetPixel(X, Y, Color);
+        covered.Pixel(X, Y, drawing.Width());
         ++Draws;
     }
 

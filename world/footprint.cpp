@@ -1,0 +1,29 @@
+#include "world/footprint.h"
+
+#include <cassert>
+#include <cstring>
+
+void TFootprint::Restore(TDrawing& frame, const TDrawing& background) const {
+    TPixel* to = frame.Line(0);
+    const TPixel* from = background.Line(0);
+    assert(frame.Height() == 0 ||
+           (frame.Line(frame.Height() - 1) == to + (frame.Height() - 1) * frame.Width() &&
+            background.Line(frame.Height() - 1) == from + (frame.Height() - 1) * frame.Width()));
+    // The pixels lie all over the picture, so each background pixel is fetched a few pixels
+    // ahead of its copy instead of waiting for it.
+    constexpr size_t ahead = 16;
+    const size_t count = pixels_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            __builtin_prefetch(from + pixels_[i + ahead]);
+            __builtin_prefetch(to + pixels_[i + ahead], 1);
+        }
+        to[pixels_[i]] = from[pixels_[i]];
+    }
+    for (const TBox& box : boxes_) {
+        const auto bytes = static_cast<size_t>(box.Right - box.Left) * sizeof(TPixel);
+        for (int32_t y = box.Top; y < box.Bottom; ++y) {
+            std::memcpy(frame.Line(y) + box.Left, background.Line(y) + box.Left, bytes);
+        }
+    }
+}

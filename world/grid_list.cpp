@@ -1,0 +1,105 @@
+#include "world/grid_list.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "world/Map.h"
+
+namespace {
+
+/// Room for more objects than a cell holds even when 5000 ants crowd on the start word (fewer
+/// than 64 in the runs measured; only the resting crowd in a nest grows past it), so that moving
+/// ants from cell to cell allocates nothing in the steady state.
+constexpr uint32_t CellCapacity = 64;
+
+/// Entry Index of an array of Count entries of Size bytes each at From closes the gap it leaves.
+void CloseGap(std::byte* from, size_t size, size_t index, size_t count) {
+    std::memmove(from + index * size, from + (index + 1) * size, (count - index - 1) * size);
+}
+
+} // namespace
+
+TGridList::TGridList() : block_(new std::byte[BlockBytes(CellCapacity)]), capacity_(CellCapacity) {}
+
+TGridList::~TGridList() {
+    delete[] block_;
+}
+
+TGridList::TGridList(TGridList&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+TGridList& TGridList::operator=(TGridList&& other) noexcept {
+    if (this != &other) {
+        delete[] block_;
+        block_ = std::exchange(other.block_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+void TGridList::Grow() {
+    const uint32_t capacity = capacity_ == 0 ? CellCapacity : 2 * capacity_;
+    auto* block = new std::byte[BlockBytes(capacity)];
+    // Each array moves to its place in the larger block; only the entries in use are copied.
+    const struct {
+        size_t From;
+        size_t To;
+        size_t Size;
+    } arrays[] = {{0, 0, 8},
+                  {CountersAt(), 8 * size_t{capacity}, 8},
+                  {IdsAt(), 16 * size_t{capacity}, 8},
+                  {PartnersAt(), 24 * size_t{capacity}, 8},
+                  {XAt(), 32 * size_t{capacity}, 4},
+                  {YAt(), 36 * size_t{capacity}, 4},
+                  {TagsAt(), 40 * size_t{capacity}, 1}};
+    for (const auto& array : arrays) {
+        if (size_ > 0) {
+            std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
+        }
+    }
+    delete[] block_;
+    block_ = block;
+    capacity_ = capacity;
+}
+
+void TGridList::Set(size_t i, const TEntryFacts& facts) {
+    Array<int64_t>(CountersAt())[i] = facts.Counter;
+    Array<int64_t>(IdsAt())[i] = facts.Id;
+    Array<int64_t>(PartnersAt())[i] = facts.Partner;
+    Array<float>(XAt())[i] = facts.X;
+    Array<float>(YAt())[i] = facts.Y;
+    Array<TEntryTag>(TagsAt())[i] = facts.Tag;
+}
+
+void TGridList::Add(TMapObject& object, const TEntryFacts& facts) {
+    if (size_ == capacity_) {
+        Grow();
+    }
+    object.index_ = static_cast<int32_t>(size_);
+    Array<TMapObject*>(0)[size_] = &object;
+    Set(size_, facts);
+    ++size_;
+}
+
+void TGridList::Remove(const TMapObject& object) {
+    const auto at = static_cast<size_t>(object.index_);
+    CloseGap(block_, 8, at, size_);
+    CloseGap(block_ + CountersAt(), 8, at, size_);
+    CloseGap(block_ + IdsAt(), 8, at, size_);
+    CloseGap(block_ + PartnersAt(), 8, at, size_);
+    CloseGap(block_ + XAt(), 4, at, size_);
+    CloseGap(block_ + YAt(), 4, at, size_);
+    CloseGap(block_ + TagsAt(), 1, at, size_);
+    --size_;
+    TMapObject** objects = Array<TMapObject*>(0);
+    for (size_t i = at; i < size_; ++i) {
+        --objects[i]->index_;
+    }
+}
+
+void TGridList::Update(const TMapObject& object, const TEntryFacts& facts) {
+    Set(static_cast<size_t>(object.index_), facts);
+}
