@@ -245,12 +245,12 @@ size_t ChunkData(const std::vector<uint8_t>& png, const char* type) {
     return at + 8;
 }
 
-// The file with one byte of a chunk's data changed; with a fresh checksum the chunk is
-// well-formed and only its content is wrong.
+// The file with the given bits of one byte of a chunk's data flipped; with a fresh checksum the
+// chunk is well-formed and only its content is wrong.
 std::vector<uint8_t> WithChunkByte(std::vector<uint8_t> png, const char* type, size_t offset,
-                                   uint8_t value, bool freshChecksum) {
+                                   uint8_t flip, bool freshChecksum) {
     const size_t data = ChunkData(png, type);
-    png[data + offset] ^= value;
+    png[data + offset] ^= flip;
     if (freshChecksum) {
         const size_t length = size_t{png[data - 8]} << 24 | size_t{png[data - 7]} << 16 |
                               size_t{png[data - 6]} << 8 | png[data - 5];
@@ -290,7 +290,8 @@ TEST(DecodePng, BrokenDataIsRefusedWithAClearMessage) {
         {"too large", tooLarge, "too large (8193 x 4096)"},
         {"a damaged header", WithChunkByte(valid, "IHDR", 3, 0x01, false), "IHDR: CRC error"},
         {"damaged pixel data", WithChunkByte(valid, "IDAT", 5, 0x01, false), "IDAT"},
-        {"an unknown colour type", WithChunkByte(valid, "IHDR", 9, 0x07, true), "IHDR"},
+        {"colour type 5, which does not exist", WithChunkByte(valid, "IHDR", 9, 0x07, true),
+         "IHDR"},
         {"pixel data that does not inflate", WithChunkByte(valid, "IDAT", 0, 0xFF, true), "IDAT"},
     };
     for (const TCase& test : cases) {
