@@ -33,7 +33,7 @@ TGifPalette MakeFilmPalette() {
     AddPixels(colours, DecodeJpeg(FindResource("JPEG", "t17")), 1, false);
     // The sprites' pure black is their transparent key, not a colour they show.
     for (int32_t id = 11; id <= 17; ++id) {
-        AddPixels(colours, DecodeBmp(FindBitmapResource(id)), SpritePixelWeight, true);
+        AddPixels(colours, DecodePng(FindBitmapResource(id)), SpritePixelWeight, true);
     }
     return TGifPalette(ChooseColours(colours, FilmExactColours, TGifPalette::MaxColours));
 }

@@ -96,32 +96,6 @@ bool RunJpeg(TJpegDecoder& decoder, std::span<const uint8_t> data) {
     return true;
 }
 
-// ---- BMP ----
-
-class TByteReader {
-public:
-    explicit TByteReader(std::span<const uint8_t> data) : data_(data) {}
-
-    bool Has(uint64_t offset, uint64_t length) const {
-        return offset <= data_.size() && length <= data_.size() - offset;
-    }
-    uint16_t U16(size_t offset) const {
-        return static_cast<uint16_t>(data_[offset] | data_[offset + 1] << 8);
-    }
-    uint32_t U32(size_t offset) const {
-        return uint32_t{data_[offset]} | uint32_t{data_[offset + 1]} << 8 |
-               uint32_t{data_[offset + 2]} << 16 | uint32_t{data_[offset + 3]} << 24;
-    }
-    int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
-
-private:
-    std::span<const uint8_t> data_;
-};
-
-[[noreturn]] void BmpFail(const std::string& what) {
-    throw std::runtime_error("bitmap picture: " + what);
-}
-
 // ---- PNG ----
 
 struct TPngEncoder {
@@ -145,8 +119,9 @@ std::string PngFailure(const std::string& path) {
     return "cannot write the PNG file \"" + path + "\": ";
 }
 
+// The error pointer of every libpng struct here is the std::string that takes the message.
 void PngError(png_structp png, png_const_charp message) {
-    static_cast<TPngEncoder*>(png_get_error_ptr(png))->Message = message;
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
     png_longjmp(png, 1);
 }
 
@@ -176,6 +151,107 @@ bool RunPng(TPngEncoder& encoder, std::FILE* file, const TBitmap& bitmap) {
     return true;
 }
 
+struct TPngDecoder {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    std::span<const uint8_t> Data;
+    size_t Next = 0; // the first byte of Data that libpng has not read yet
+    TBitmap Picture;
+    std::string Message;
+
+    TPngDecoder() = default;
+    ~TPngDecoder() {
+        if (Png != nullptr) {
+            png_destroy_read_struct(&Png, &Info, nullptr);
+        }
+    }
+    TPngDecoder(const TPngDecoder&) = delete;
+    TPngDecoder& operator=(const TPngDecoder&) = delete;
+};
+
+void ReadPngData(png_structp png, png_bytep out, size_t length) {
+    auto* decoder = static_cast<TPngDecoder*>(png_get_io_ptr(png));
+    if (length > decoder->Data.size() - decoder->Next) {
+        png_error(png, "the data is truncated");
+    }
+    std::memcpy(out, decoder->Data.data() + decoder->Next, length);
+    decoder->Next += length;
+}
+
+// Asks libpng for rows of 8-bit R, G, B, A samples whatever the picture's colour type, depth,
+// transparency chunk and interlacing; returns the number of passes over the rows.
+int RequestRgbaRows(png_structp png, png_infop info) {
+    const png_byte type = png_get_color_type(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (transparency) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (png_get_bit_depth(png, info) == 16) {
+        png_set_scale_16(png);
+    }
+    if ((type & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_gray_to_rgb(png);
+    }
+    if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !transparency) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    return png_set_interlace_handling(png);
+}
+
+// False when libpng reported an error; the message is in decoder.Message.
+bool ReadPngHeader(TPngDecoder& decoder) {
+    if (setjmp(png_jmpbuf(decoder.Png)) != 0) {
+        return false;
+    }
+    png_set_read_fn(decoder.Png, &decoder, ReadPngData);
+    png_set_sig_bytes(decoder.Png, static_cast<int>(decoder.Next));
+    png_read_info(decoder.Png, decoder.Info);
+    return true;
+}
+
+// Reads every pass into decoder.Picture, which has the picture's size, leaving the R, G, B, A
+// bytes of each pixel in the four bytes of its word. False when libpng reported an error; the
+// message is in decoder.Message.
+bool ReadPngPixels(TPngDecoder& decoder) {
+    if (setjmp(png_jmpbuf(decoder.Png)) != 0) {
+        return false;
+    }
+    const int passes = RequestRgbaRows(decoder.Png, decoder.Info);
+    png_read_update_info(decoder.Png, decoder.Info);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int32_t y = 0; y < decoder.Picture.Height(); ++y) {
+            png_read_row(decoder.Png, reinterpret_cast<png_bytep>(decoder.Picture.ScanLine(y)),
+                         nullptr);
+        }
+    }
+    png_read_end(decoder.Png, nullptr);
+    return true;
+}
+
+// A sample of the given opacity laid over black, rounded to the nearest step.
+uint8_t OverBlack(uint8_t sample, uint8_t alpha) {
+    return static_cast<uint8_t>((sample * alpha + 127) / 255);
+}
+
+// Turns the R, G, B, A bytes in each word into the word 0x00RRGGBB of the colour over black.
+void ComposeOverBlack(TBitmap& picture) {
+    for (int32_t y = 0; y < picture.Height(); ++y) {
+        uint32_t* row = picture.ScanLine(y);
+        for (int32_t x = 0; x < picture.Width(); ++x) {
+            const auto* rgba = reinterpret_cast<const uint8_t*>(row + x);
+            const uint8_t alpha = rgba[3];
+            row[x] = Pixel(OverBlack(rgba[0], alpha), OverBlack(rgba[1], alpha),
+                           OverBlack(rgba[2], alpha));
+        }
+    }
+}
+
 } // namespace
 
 TBitmap DecodeJpeg(std::span<const uint8_t> data) {
@@ -186,47 +262,37 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
     return std::move(decoder.Picture);
 }
 
-TBitmap DecodeBmp(std::span<const uint8_t> data) {
-    constexpr size_t FileHeaderSize = 14;
-    constexpr size_t InfoHeaderSize = 40;
-    const TByteReader bytes(data);
-    if (!bytes.Has(0, FileHeaderSize + InfoHeaderSize) || data[0] != 'B' || data[1] != 'M') {
-        BmpFail("not a BMP file");
+TBitmap DecodePng(std::span<const uint8_t> data) {
+    constexpr size_t SignatureSize = 8;
+    if (data.size() < SignatureSize || png_sig_cmp(data.data(), 0, SignatureSize) != 0) {
+        throw std::runtime_error("PNG picture: not a PNG file");
     }
-    const uint32_t pixelOffset = bytes.U32(10);
-    const uint32_t headerSize = bytes.U32(FileHeaderSize);
-    const int32_t width = bytes.I32(FileHeaderSize + 4);
-    const int32_t height = bytes.I32(FileHeaderSize + 8);
-    const uint16_t planes = bytes.U16(FileHeaderSize + 12);
-    const uint16_t bitsPerPixel = bytes.U16(FileHeaderSize + 14);
-    const uint32_t compression = bytes.U32(FileHeaderSize + 16);
-    if (headerSize < InfoHeaderSize || !bytes.Has(FileHeaderSize, headerSize)) {
-        BmpFail("unsupported or damaged BMP header");
+    TPngDecoder decoder;
+    decoder.Data = data;
+    decoder.Next = SignatureSize;
+    decoder.Png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &decoder.Message, PngError, PngWarning);
+    if (decoder.Png != nullptr) {
+        decoder.Info = png_create_info_struct(decoder.Png);
     }
-    if (planes != 1 || (bitsPerPixel != 24 && bitsPerPixel != 32) || compression != 0) {
-        BmpFail("only uncompressed 24- and 32-bit BMP files are supported");
+    if (decoder.Info == nullptr) {
+        throw std::runtime_error("PNG picture: libpng could not be initialised");
     }
-    const uint64_t rows = height < 0 ? -int64_t{height} : int64_t{height};
-    if (width <= 0 || rows == 0 || uint64_t(width) * rows > MaxPixels) {
-        BmpFail("invalid BMP size " + std::to_string(width) + " x " + std::to_string(height));
+    if (!ReadPngHeader(decoder)) {
+        throw std::runtime_error("PNG picture: " + decoder.Message);
     }
-    const uint64_t bytesPerPixel = bitsPerPixel / 8;
-    const uint64_t stride = (uint64_t(width) * bytesPerPixel + 3) / 4 * 4;
-    if (pixelOffset < FileHeaderSize + headerSize || !bytes.Has(pixelOffset, stride * rows)) {
-        BmpFail("the BMP file is truncated or its pixel offset is wrong");
+    const png_uint_32 width = png_get_image_width(decoder.Png, decoder.Info);
+    const png_uint_32 height = png_get_image_height(decoder.Png, decoder.Info);
+    if (uint64_t{width} * height > MaxPixels) {
+        throw std::runtime_error("PNG picture: the picture is too large (" + std::to_string(width) +
+                                 " x " + std::to_string(height) + ")");
     }
-    TBitmap picture;
-    picture.SetSize(width, static_cast<int32_t>(rows));
-    for (uint64_t row = 0; row < rows; ++row) {
-        const uint64_t y = height < 0 ? row : rows - 1 - row;
-        const uint8_t* in = data.data() + pixelOffset + row * stride;
-        uint32_t* out = picture.ScanLine(static_cast<int32_t>(y));
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* bgr = in + static_cast<size_t>(x) * bytesPerPixel;
-            out[x] = Pixel(bgr[2], bgr[1], bgr[0]);
-        }
+    decoder.Picture.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (!ReadPngPixels(decoder)) {
+        throw std::runtime_error("PNG picture: " + decoder.Message);
     }
-    return picture;
+    ComposeOverBlack(decoder.Picture);
+    return std::move(decoder.Picture);
 }
 
 void WritePng(const std::string& path, const TBitmap& bitmap) {
@@ -248,7 +314,8 @@ void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {
         throw std::runtime_error(PngFailure(path) + "the picture is empty");
     }
     TPngEncoder encoder;
-    encoder.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoder, PngError, PngWarning);
+    encoder.Png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoder.Message, PngError, PngWarning);
     if (encoder.Png != nullptr) {
         encoder.Info = png_create_info_struct(encoder.Png);
     }

@@ -10,8 +10,10 @@
 /// Decodes a baseline JFIF picture with libjpeg-turbo; throws std::runtime_error when it fails.
 TBitmap DecodeJpeg(std::span<const uint8_t> data);
 
-/// Decodes an uncompressed 24- or 32-bit BMP; throws std::runtime_error when it fails.
-TBitmap DecodeBmp(std::span<const uint8_t> data);
+/// Decodes a PNG of any colour type, depth and interlacing with libpng into 0x00RRGGBB pixels
+/// (16-bit samples scaled to 8 bits, transparency laid over black); throws std::runtime_error
+/// when it fails or the picture is too large.
+TBitmap DecodePng(std::span<const uint8_t> data);
 
 /// Writes the bitmap as an 8-bit RGB PNG with libpng; throws std::runtime_error naming the path.
 void WritePng(const std::string& path, const TBitmap& bitmap);

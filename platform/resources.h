@@ -10,5 +10,6 @@
 /// std::runtime_error when there is none.
 std::span<const uint8_t> FindResource(std::string_view type, std::string_view name);
 
-/// The bitmap resource with a numeric identifier; throws std::runtime_error when there is none.
+/// The bitmap resource with a numeric identifier, the PNG data of an obstacle picture; throws
+/// std::runtime_error when there is none.
 std::span<const uint8_t> FindBitmapResource(int32_t id);

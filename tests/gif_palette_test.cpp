@@ -180,7 +180,7 @@ TEST(FilmPalette, KeepsTheSandAndTheSpritesClose) {
     EXPECT_LE(sand.Worst, 12);
     EXPECT_LE(sand.Root, 1.5);
     for (int32_t id = 11; id <= 17; ++id) {
-        const TError sprite = ErrorOver(DecodeBmp(FindBitmapResource(id)), true);
+        const TError sprite = ErrorOver(DecodePng(FindBitmapResource(id)), true);
         EXPECT_LE(sprite.Worst, 24) << "sprite " << id;
         EXPECT_LE(sprite.Root, 4.0) << "sprite " << id;
     }

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The eight bytes that every PNG file starts with.
+constexpr std::array<uint8_t, 8> PngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 TEST(FindResource, MatchesTypeAndNameWithoutCase) {
     struct TCase {
@@ -28,9 +34,8 @@ TEST(FindResource, MatchesTypeAndNameWithoutCase) {
 TEST(FindResource, BitmapsAreNumbered11To17) {
     for (int32_t id = 11; id <= 17; ++id) {
         const auto bitmap = FindBitmapResource(id);
-        ASSERT_GT(bitmap.size(), 2u) << id;
-        EXPECT_EQ(bitmap[0], 'B') << id;
-        EXPECT_EQ(bitmap[1], 'M') << id;
+        ASSERT_GT(bitmap.size(), PngSignature.size()) << id;
+        EXPECT_TRUE(std::ranges::equal(bitmap.first(PngSignature.size()), PngSignature)) << id;
     }
 }
 

@@ -7,7 +7,7 @@ std::shared_ptr<const TSpriteSet> TSpriteSet::Load() {
     std::vector<std::unique_ptr<TDrawing>> pictures;
     for (int32_t id = 11; id <= 17; ++id) {
         auto sprite = TDrawing::CreateOwned();
-        sprite->Bitmap() = DecodeBmp(FindBitmapResource(id));
+        sprite->Bitmap() = DecodePng(FindBitmapResource(id));
         sprite->UpdateRows();
         pictures.push_back(std::move(sprite));
     }

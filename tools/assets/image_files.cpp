@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -17,16 +16,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
-
 struct JpegErrors {
     jpeg_error_mgr manager{};
     std::jmp_buf escape{};
@@ -39,6 +28,19 @@ struct JpegErrors {
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw std::runtime_error("cannot write " + path +
                              ": check that the output folder exists and is writable");
+}
+
+void WritePngFile(const std::string& path, int width, int height, png_uint_32 format,
+                  const std::vector<uint8_t>& samples) {
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = static_cast<png_uint_32>(width);
+    info.height = static_cast<png_uint_32>(height);
+    info.format = format;
+    if (png_image_write_to_file(&info, path.c_str(), 0, samples.data(), 0, nullptr) == 0) {
+        png_image_free(&info);
+        CannotWrite(path);
+    }
 }
 
 } // namespace
@@ -76,54 +78,10 @@ void WriteJpeg(const std::string& path, const Image& image, int quality) {
     }
 }
 
-void WriteBmp(const std::string& path, const Image& image) {
-    const uint32_t rowBytes = (static_cast<uint32_t>(image.width) * 3u + 3u) & ~3u;
-    const uint32_t pixelBytes = rowBytes * static_cast<uint32_t>(image.height);
-    std::vector<uint8_t> out;
-    out.reserve(54 + pixelBytes);
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, 54 + pixelBytes);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(image.width));
-    Put32(out, static_cast<uint32_t>(image.height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, pixelBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = image.At(x, y);
-            out.push_back(p[2]);
-            out.push_back(p[1]);
-            out.push_back(p[0]);
-        }
-        for (uint32_t pad = static_cast<uint32_t>(image.width) * 3u; pad < rowBytes; ++pad) {
-            out.push_back(0);
-        }
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file) {
-        CannotWrite(path);
-    }
+void WritePng(const std::string& path, const Image& image) {
+    WritePngFile(path, image.width, image.height, PNG_FORMAT_RGB, image.rgb);
 }
 
 void WritePng(const std::string& path, const RgbaImage& image) {
-    png_image info{};
-    info.version = PNG_IMAGE_VERSION;
-    info.width = static_cast<png_uint_32>(image.width);
-    info.height = static_cast<png_uint_32>(image.height);
-    info.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&info, path.c_str(), 0, image.rgba.data(), 0, nullptr) == 0) {
-        png_image_free(&info);
-        CannotWrite(path);
-    }
+    WritePngFile(path, image.width, image.height, PNG_FORMAT_RGBA, image.rgba);
 }

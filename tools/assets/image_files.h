@@ -8,9 +8,9 @@
 /// std::runtime_error naming the path when it cannot be written.
 void WriteJpeg(const std::string& path, const Image& image, int quality);
 
-/// Writes an uncompressed 24-bit bottom-up BMP with a BITMAPINFOHEADER; throws std::runtime_error
-/// naming the path when it cannot be written.
-void WriteBmp(const std::string& path, const Image& image);
+/// Writes an 8-bit RGB PNG with libpng; throws std::runtime_error naming the path when it cannot
+/// be written.
+void WritePng(const std::string& path, const Image& image);
 
 /// Writes an 8-bit RGBA PNG with libpng; throws std::runtime_error naming the path when it cannot
 /// be written.

@@ -20,13 +20,13 @@ struct SpriteFile {
 };
 
 constexpr SpriteFile kSprites[] = {
-    {"obstacle-11-pale-pebble.bmp", MakePalePebble},
-    {"obstacle-12-grey-stone.bmp", MakeGreyStone},
-    {"obstacle-13-flat-stone.bmp", MakeFlatStone},
-    {"obstacle-14-snail-shell.bmp", MakeSnailShell},
-    {"obstacle-15-leaf.bmp", MakeLeaf},
-    {"obstacle-16-stone.bmp", MakeStone},
-    {"obstacle-17-bluish-stone.bmp", MakeBluishStone},
+    {"obstacle-11-pale-pebble.png", MakePalePebble},
+    {"obstacle-12-grey-stone.png", MakeGreyStone},
+    {"obstacle-13-flat-stone.png", MakeFlatStone},
+    {"obstacle-14-snail-shell.png", MakeSnailShell},
+    {"obstacle-15-leaf.png", MakeLeaf},
+    {"obstacle-16-stone.png", MakeStone},
+    {"obstacle-17-bluish-stone.png", MakeBluishStone},
 };
 
 /// The sizes of the icon in the desktop's icon theme.
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     try {
         WriteJpeg(dir + "/background.jpg", MakeBackground(), 90);
         for (const SpriteFile& sprite : kSprites) {
-            WriteBmp(dir + "/" + sprite.name, sprite.make());
+            WritePng(dir + "/" + sprite.name, sprite.make());
         }
         std::filesystem::create_directories(dir + "/icons");
         for (const int size : kIconSizes) {
