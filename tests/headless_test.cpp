@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "colony/hormiguita.h"
@@ -418,6 +419,16 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
         entries += list.size();
     }
     EXPECT_EQ(entries, 60u + 3u);
+    // The cells are 640 / 51 = 12.55 pixels wide and 479 / 38 = 12.61 high.
+    for (const auto& [row, column, entry] :
+         {std::tuple{"3", "7", "s1"}, std::tuple{"15", "23", "s2"}, std::tuple{"31", "39", "s0"}}) {
+        SCOPED_TRACE(entry);
+        const auto cell = std::find_if(cells.begin(), cells.end(), [&](const TLine& line) {
+            return line[1] == row && line[2] == column;
+        });
+        ASSERT_NE(cell, cells.end());
+        EXPECT_NE(std::find(cell->begin() + 3, cell->end(), entry), cell->end());
+    }
 }
 
 // Three ants resting on the start word, then two walking ants of the other mode head-on four
