@@ -7,12 +7,37 @@
 #include <emmintrin.h>
 #endif
 
+// Rounding doubles to 32-bit integers. Where the processor has SSE2 its conversions do the work;
+// the portable forms do the same in plain arithmetic. They are compiled in every build, where
+// they serve builds without SSE2 and are the reference the SSE2 forms are tested against.
+
 /// The saturated result for a value that rounds outside the 32-bit range; NaN gives 0.
 inline int32_t SaturatedInt32(double value) {
     if (value != value) {
         return 0;
     }
     return value < 0.0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
+/// A point with integer coordinates.
+struct TIntPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+/// RoundHalfEven without processor intrinsics.
+inline int32_t RoundHalfEvenPortable(double value) {
+    if (!(value > -2147483648.5 && value < 2147483647.5)) {
+        return SaturatedInt32(value);
+    }
+    // Adding and taking away 1.5 * 2^52 leaves the nearest integer with halves to even.
+    constexpr double shifter = 6755399441055744.0;
+    return static_cast<int32_t>((value + shifter) - shifter);
+}
+
+/// RoundHalfEvenPortable of both coordinates.
+inline TIntPoint RoundHalfEvenPortable(double x, double y) {
+    return TIntPoint{RoundHalfEvenPortable(x), RoundHalfEvenPortable(y)};
 }
 
 /// Rounds to the nearest integer, halves to the even neighbour. Values outside the 32-bit
@@ -28,20 +53,9 @@ inline int32_t RoundHalfEven(double value) {
     }
     return rounded;
 #else
-    if (!(value > -2147483648.5 && value < 2147483647.5)) {
-        return SaturatedInt32(value);
-    }
-    // Adding and taking away 1.5 * 2^52 leaves the nearest integer with halves to even.
-    constexpr double shifter = 6755399441055744.0;
-    return static_cast<int32_t>((value + shifter) - shifter);
+    return RoundHalfEvenPortable(value);
 #endif
 }
-
-/// A point with integer coordinates.
-struct TIntPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-};
 
 /// RoundHalfEven of both coordinates, in one conversion where the processor has one.
 inline TIntPoint RoundHalfEven(double x, double y) {
@@ -55,7 +69,7 @@ inline TIntPoint RoundHalfEven(double x, double y) {
     }
     return point;
 #else
-    return TIntPoint{RoundHalfEven(x), RoundHalfEven(y)};
+    return RoundHalfEvenPortable(x, y);
 #endif
 }
 

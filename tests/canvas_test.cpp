@@ -269,13 +269,45 @@ TEST(CanvasEllipse, SwappedCornersAndEmptyBoxes) {
 
 // ---- Text ----
 
-TEST(CanvasText, StartWordInTheRasterFontIs56By16) {
-    TBitmap bitmap = MakeBitmap(64, 47, Untouched);
+// The start word as it reads in Terminus Bold's 16-pixel strike, eight pixels a letter: '#' is a
+// stroke, '.' the rest of the text box. Drawn one pixel in from the corner of a larger surface,
+// the box lies exactly there.
+TEST(CanvasText, StartWordInTheRasterFontIs56By16AndReadsAmeisen) {
+    const std::vector<std::string> word = {
+        "........................................................",
+        "........................................................",
+        ".#####.....................##...........................",
+        "##...##....................##...........................",
+        "##...##.................................................",
+        "##...##.######...#####....###....######..#####..######..",
+        "##...##.##.#.##.##...##....##...##......##...##.##...##.",
+        "#######.##.#.##.##...##....##...##......##...##.##...##.",
+        "##...##.##.#.##.#######....##....#####..#######.##...##.",
+        "##...##.##.#.##.##.........##........##.##......##...##.",
+        "##...##.##.#.##.##.........##........##.##......##...##.",
+        "##...##.##.#.##..#####....####..######...#####..##...##.",
+        "........................................................",
+        "........................................................",
+        "........................................................",
+        "........................................................",
+    };
+    TBitmap bitmap = MakeBitmap(58, 18, 0xFFFFFFFF);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font.Name = "system";
     canvas.Font.Size = 16;
+    canvas.Font.Color = 0;
     EXPECT_EQ(canvas.TextWidth("Ameisen"), 56);
     EXPECT_EQ(canvas.TextHeight("Ameisen"), 16);
+    canvas.TextOut(1, 1, "Ameisen");
+    for (int32_t y = 0; y < 18; ++y) {
+        for (int32_t x = 0; x < 58; ++x) {
+            const bool inBox = x >= 1 && x <= 56 && y >= 1 && y <= 16;
+            const bool stroke =
+                inBox && word[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] == '#';
+            const uint32_t expected = stroke ? 0u : inBox ? 0x00FFFFFFu : 0xFFFFFFFFu;
+            ASSERT_EQ(At(bitmap, x, y), expected) << x << ", " << y;
+        }
+    }
 }
 
 struct TTextCase {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,14 +13,17 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "colony/hormiguita.h"
+#include "colony/population.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
 #include "runner/state_dump.h"
+#include "support/colony_fixture.h"
 #include "support/invariants.h"
 #include "support/temp_dir.h"
 #include "world/scenery.h"
@@ -53,6 +57,13 @@ std::vector<TLine> LinesOf(const std::vector<TLine>& lines, const std::string& r
         }
     }
     return result;
+}
+
+/// A float field of the dump read back; NaN when it is no number.
+float FloatField(const std::string& text) {
+    float value = std::numeric_limits<float>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -301,18 +312,24 @@ TEST_F(HeadlessGardenTest, DumpHasTheHeaderAndOneLinePerAnt) {
         EXPECT_EQ(ants[i][13], "-1");
     }
 
-    // Ant 0 rests for its first ten ticks at least, so after six ticks it stands where it started
-    // and its trail, oldest first, holds three initial entries and two samples (ticks 2 and 5).
+    // Ant 0 rests for its first ten ticks at least, so after six ticks it stands where it started,
+    // on a whole pixel, and its trail, oldest first, holds three initial entries and two samples
+    // (ticks 2 and 5). Its heading has no short decimal form; those fields must read back as the
+    // very floats.
     const THormiguita& first = *garden.World().Colony().Ants[0];
     ASSERT_EQ(first.State, TAntState::Resting);
-    const std::string x = FormatFloat(first.Position.X);
-    const std::string y = FormatFloat(first.Position.Y);
+    ASSERT_EQ(first.Position.X, std::trunc(first.Position.X));
+    ASSERT_EQ(first.Position.Y, std::trunc(first.Position.Y));
+    const std::string x = std::to_string(static_cast<int32_t>(first.Position.X));
+    const std::string y = std::to_string(static_cast<int32_t>(first.Position.Y));
+    EXPECT_EQ(FloatField(ants[0].at(4)), first.Direction.X) << ants[0].at(4);
+    EXPECT_EQ(FloatField(ants[0].at(5)), first.Direction.Y) << ants[0].at(5);
     EXPECT_EQ(ants[0], (TLine{"ant",
                               "0",
                               x,
                               y,
-                              FormatFloat(first.Direction.X),
-                              FormatFloat(first.Direction.Y),
+                              ants[0].at(4),
+                              ants[0].at(5),
                               "1",
                               "2",
                               std::to_string(first.RestTicks),
@@ -365,8 +382,10 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
               (std::vector<TLine>{
                   {"obstacle", "1", "100", "50", std::to_string(obstacle.SpriteIndex())}}));
     EXPECT_EQ(LinesOf(lines, "nest"), (std::vector<TLine>{{"nest", "2", "300", "200"}}));
-    EXPECT_EQ(LinesOf(lines, "food"),
-              (std::vector<TLine>{{"food", "0", "500", "400", FormatFloat(food.Radius)}}));
+    const std::vector<TLine> foodLines = LinesOf(lines, "food");
+    ASSERT_EQ(foodLines.size(), 1u);
+    EXPECT_EQ(foodLines[0], (TLine{"food", "0", "500", "400", foodLines[0].at(4)}));
+    EXPECT_EQ(FloatField(foodLines[0].at(4)), food.Radius) << foodLines[0].at(4);
     const size_t objectsAt = static_cast<size_t>(
         std::find(lines.begin(), lines.end(), objectsHeader[0]) - lines.begin());
     EXPECT_EQ(lines[objectsAt + 1][0], "obstacle");
@@ -400,6 +419,77 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
         entries += list.size();
     }
     EXPECT_EQ(entries, 60u + 3u);
+    // The cells are 640 / 51 = 12.55 pixels wide and 479 / 38 = 12.61 high.
+    for (const auto& [row, column, entry] :
+         {std::tuple{"3", "7", "s1"}, std::tuple{"15", "23", "s2"}, std::tuple{"31", "39", "s0"}}) {
+        SCOPED_TRACE(entry);
+        const auto cell = std::find_if(cells.begin(), cells.end(), [&](const TLine& line) {
+            return line[1] == row && line[2] == column;
+        });
+        ASSERT_NE(cell, cells.end());
+        EXPECT_NE(std::find(cell->begin() + 3, cell->end(), entry), cell->end());
+    }
+}
+
+// Three ants resting on the start word, then two walking ants of the other mode head-on four
+// pixels apart below it, where nothing else is near and nothing turns them. Their identities, 3
+// and 4, are not their places in the array.
+class DumpPartnersTest : public ColonyTest {
+protected:
+    void SetUp() override {
+        ColonyTest::SetUp();
+        world->SetStartMask(BuildStartMask(map.Background().Width(), map.Background().Height()));
+        ChangeAntCount(*world, 3);
+        settings.Randomness = 0.0f;
+        PlaceAnt(300.0f, 420.0f, MakeVector(1, 0, 0), TAntMode::Outward);
+        PlaceAnt(304.0f, 420.0f, MakeVector(-1, 0, 0), TAntMode::Homeward);
+    }
+
+    /// The identity of every ant line of the dump, with its Partner and LastPartner fields.
+    std::map<std::string, std::pair<std::string, std::string>> Partners() const {
+        std::map<std::string, std::pair<std::string, std::string>> partners;
+        for (const TLine& ant : LinesOf(SplitDump(FormatState(*world)), "ant")) {
+            partners[ant.at(1)] = {ant.at(12), ant.at(13)};
+        }
+        return partners;
+    }
+};
+
+TEST_F(DumpPartnersTest, AContactStopNamesEachAntTheOthersPartner) {
+    world->Tick();
+    // The outward ant steps first, to three pixels before the other, and stops for it; the
+    // homeward ant steps to two pixels before it and, named as its partner, stops in turn.
+    EXPECT_EQ(Partners(), (std::map<std::string, std::pair<std::string, std::string>>{
+                              {"0", {"-1", "-1"}},
+                              {"1", {"-1", "-1"}},
+                              {"2", {"-1", "-1"}},
+                              {"3", {"4", "4"}},
+                              {"4", {"3", "3"}},
+                          }));
+    for (const TLine& ant : LinesOf(SplitDump(FormatState(*world)), "ant")) {
+        EXPECT_EQ(ant.at(6), "1") << "ant " << ant.at(1) << " rests";
+    }
+}
+
+TEST_F(DumpPartnersTest, AFreedAntIsStillNamedAndItsIdentityNeverComesBack) {
+    world->Tick();
+    ChangeAntCount(*world, 4);
+    const auto partners = Partners();
+    EXPECT_EQ(partners.count("4"), 0u) << "the homeward ant is freed";
+    EXPECT_EQ(partners.at("3"), (std::pair<std::string, std::string>{"4", "4"}));
+
+    // The pause after a contact is over after one tick: the partner goes, the last one stays.
+    world->Tick();
+    EXPECT_EQ(Partners().at("3"), (std::pair<std::string, std::string>{"-1", "4"}));
+
+    ChangeAntCount(*world, 5);
+    EXPECT_EQ(Partners(), (std::map<std::string, std::pair<std::string, std::string>>{
+                              {"0", {"-1", "-1"}},
+                              {"1", {"-1", "-1"}},
+                              {"2", {"-1", "-1"}},
+                              {"3", {"-1", "4"}},
+                              {"5", {"-1", "-1"}},
+                          }));
 }
 
 TEST_F(HeadlessGardenTest, MaskMarksTheStartBlocksOfEveryAnt) {
@@ -487,7 +577,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
         std::string Scenario;               ///< written to the scenario file, or standard input
         int ExitCode;
         std::string Message;       ///< the expected start of the error output
-        std::string Mentions = {}; ///< a text the error output holds somewhere, if any
+        std::string Mentions = {}; ///< a text the rest of the error output holds, if any
         TRunSetUp SetUp = {};
     };
     // A font configuration without any font directory: the start mask finds no font.
@@ -524,12 +614,12 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          {"SCENARIO"},
          "mask " + dir / "no/m.pbm",
          1,
-         "wuselgarten-headless: cannot write " + dir / "no/m.pbm"},
+         "wuselgarten-headless: cannot write " + dir / "no/m.pbm" + ": No such file or directory"},
         {"snapshot into a missing directory",
          {"SCENARIO"},
          "snapshot " + dir / "no/s.png",
          1,
-         "wuselgarten-headless: ",
+         "wuselgarten-headless: cannot write ",
          dir / "no/s.png"},
         {"malformed line",
          {"SCENARIO"},
@@ -616,7 +706,10 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
         EXPECT_EQ(run.Stderr.substr(0, c.Message.size()), c.Message);
         EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
-        EXPECT_NE(run.Stderr.find(c.Mentions), std::string::npos) << run.Stderr;
+        if (!c.Mentions.empty()) {
+            EXPECT_NE(run.Stderr.find(c.Mentions, c.Message.size()), std::string::npos)
+                << run.Stderr;
+        }
         EXPECT_FALSE(std::filesystem::exists(early)) << "the scenario ran";
     }
 }
@@ -627,12 +720,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
 /// The radius of the one food source in a dump.
 float FoodAmount(const std::vector<TLine>& dump) {
     const std::vector<TLine> food = LinesOf(dump, "food");
-    float radius = 0.0f;
-    if (food.size() == 1) {
-        const std::string& text = food[0][4];
-        std::from_chars(text.data(), text.data() + text.size(), radius);
-    }
-    return radius;
+    return food.size() == 1 ? FloatField(food[0].at(4)) : 0.0f;
 }
 
 TEST_F(HeadlessGardenTest, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {

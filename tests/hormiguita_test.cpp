@@ -1,4 +1,3 @@
-#include <cmath>
 #include <limits>
 
 #include "support/colony_fixture.h"
@@ -9,17 +8,21 @@ namespace {
 class AntTest : public ColonyTest {};
 
 TEST_F(AntTest, CreationTakesFourDrawsInOrder) {
-    TReferenceGenerator reference;
-    const auto theta = static_cast<float>(reference.Real() * 6.28);
+    constexpr uint32_t seed = 0x9E3779B9u;
+    TReferenceGenerator reference{seed};
+    reference.Real(); // the heading's angle
     const int32_t rest = reference.Integer(200) + 10;
     reference.Integer(55);
     reference.Integer(155);
 
+    generator.SetRandSeed(seed);
     THormiguita ant(generator, settings.TrailLength, 7);
 
     EXPECT_EQ(generator.RandSeed(), reference.Seed);
-    EXPECT_EQ(ant.Direction.X, static_cast<float>(std::sin(static_cast<double>(theta))));
-    EXPECT_EQ(ant.Direction.Y, static_cast<float>(std::cos(static_cast<double>(theta))));
+    // The first draw, 0.27979688, times 6.28 is the angle 1.75712442 as a float; the heading is
+    // its sine and cosine, each rounded to a float.
+    EXPECT_EQ(ant.Direction.X, 0.982691109f);
+    EXPECT_EQ(ant.Direction.Y, -0.185251802f);
     EXPECT_EQ(ant.Direction.Z, 0.0f);
     EXPECT_EQ(ant.RestTicks, rest);
     EXPECT_EQ(ant.State, TAntState::Resting);
@@ -41,8 +44,9 @@ TEST_F(AntTest, CreationTakesFourDrawsInOrder) {
 TEST_F(AntTest, SetPositionFilesTheAnt) {
     THormiguita ant(generator, settings.TrailLength, 0);
     ant.SetPosition(map, 100.0f, 200.0f);
-    EXPECT_EQ(ant.CellX(), map.ColumnOf(100.0f));
-    EXPECT_EQ(ant.CellY(), map.RowOf(200.0f));
+    // The cells are 640 / 51 = 12.55 pixels wide and 479 / 38 = 12.61 high.
+    EXPECT_EQ(ant.CellX(), 7);
+    EXPECT_EQ(ant.CellY(), 15);
     EXPECT_EQ(map.Cell(ant.CellY(), ant.CellX()).List()[0], &ant);
 }
 

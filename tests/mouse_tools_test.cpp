@@ -99,15 +99,14 @@ TEST_F(MouseToolsTest, ObstacleToolScaresTheBlockThenFilesTheObstacle) {
 
     FormMouseDown(*world, TTool::Obstacle, 200, 200);
 
-    TVector3 away = MakeVector(10.0f, -5.0f, 0.0f);
-    VectorNormalize(away);
-    EXPECT_EQ(near.Direction, away);
+    // Away from the point: (10, -5) and (-49, 38) scaled by the reciprocal of their lengths,
+    // sqrt(125) and sqrt(3845), rounded to floats first. The floats nearest to the exact
+    // quotients would be (0.89442718, -0.44721359) and (-0.790219784, 0.612823546).
+    EXPECT_EQ(near.Direction, MakeVector(0.89442724f, -0.44721362f, 0.0f));
     EXPECT_EQ(near.State, TAntState::Resting);
     EXPECT_EQ(near.RestTicks, 17);
     EXPECT_EQ(near.Position, MakeVector(210.0f, 195.0f, 0.0f));
-    TVector3 awayFromCorner = MakeVector(-49.0f, 38.0f, 0.0f);
-    VectorNormalize(awayFromCorner);
-    EXPECT_EQ(corner.Direction, awayFromCorner);
+    EXPECT_EQ(corner.Direction, MakeVector(-0.790219784f, 0.612823486f, 0.0f));
     EXPECT_EQ(onPoint.Direction, Heading);
     EXPECT_EQ(outside.Direction, Heading);
 

@@ -44,12 +44,14 @@ TEST_F(PopulationTest, StartMaskIsTheWordInBlackOnWhite) {
             }
         }
     }
-    EXPECT_GT(black, 100);
-    // "Ameisen" is 56 x 16 in the raster font, drawn at (32 - 28, 23 - 8).
-    EXPECT_GE(minX, 4);
-    EXPECT_LE(maxX, 59);
-    EXPECT_GE(minY, 15);
-    EXPECT_LE(maxY, 30);
+    // "Ameisen" is 56 x 16 in the raster font, drawn at (32 - 28, 23 - 8); its 214 stroke
+    // pixels span columns 0 to 54 and rows 2 to 11 of the text box (see the canvas test's
+    // picture of the word).
+    EXPECT_EQ(black, 214);
+    EXPECT_EQ(minX, 4);
+    EXPECT_EQ(maxX, 58);
+    EXPECT_EQ(minY, 17);
+    EXPECT_EQ(maxY, 26);
     EXPECT_EQ(mask->GetPixel(0, 0), 0xFFFFFFFFu) << "outside the text box the fill stays";
     EXPECT_EQ(mask->GetPixel(4, 15), 0x00FFFFFFu) << "the text box is opaque white";
 }

@@ -2,73 +2,61 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double TwoTo32 = 4294967296.0;
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 
-struct SequenceStep {
-    uint32_t seed;      // the seed after the draw
-    int32_t of200;      // generator.Random(200) for that draw
-    int32_t ofInt32Max; // generator.Random(2^31 - 1) for that draw
+struct DrawCase {
+    uint32_t before;    // the seed before the draw
+    uint32_t after;     // the seed after it
+    int32_t of200;      // Random(200) from Before
+    int32_t ofInt32Max; // Random(2^31 - 1) from Before
+    double real;        // Random() from Before
 };
 
-const std::vector<SequenceStep> FirstDrawsFromZero = {
-    {1u, 0, 0},
-    {134775814u, 6, 67387906},
-    {3698175007u, 172, 1849087502},
-    {870078620u, 40, 435039309},
+std::ostream& operator<<(std::ostream& out, const DrawCase& c) {
+    return out << "seed " << c.before;
+}
+
+// The first four rows follow the sequence from seed 0.
+const std::vector<DrawCase> DrawCases = {
+    {0u, 1u, 0, 0, 0x1p-32},
+    {1u, 134775814u, 6, 67387906, 0.031379939522594213},
+    {134775814u, 3698175007u, 172, 1849087502, 0.8610484672244638},
+    {3698175007u, 870078620u, 40, 435039309, 0.20258096512407064},
+    // 1298181734 * 134775813 + 1 = 0xFFFFFFFF (mod 2^32): the top of every range, still below 1.
+    {1298181734u, 0xFFFFFFFFu, 199, Int32Max - 1, 0.9999999997671694},
 };
 
-TEST(RandomGenerator, IntegerDrawsFromSeedZero) {
-    TRandomGenerator generator;
-    generator.SetRandSeed(0);
-    for (const SequenceStep& step : FirstDrawsFromZero) {
-        EXPECT_EQ(generator.Random(200), step.of200);
-        EXPECT_EQ(generator.RandSeed(), step.seed);
-    }
+class RandomDrawTable : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(RandomDrawTable, EveryKindOfDrawStepsTheSeedOnce) {
+    const DrawCase c = GetParam();
+    TRandomGenerator generator(c.before);
+    EXPECT_EQ(generator.Random(200), c.of200);
+    EXPECT_EQ(generator.RandSeed(), c.after);
+    generator.SetRandSeed(c.before);
+    EXPECT_EQ(generator.Random(Int32Max), c.ofInt32Max);
+    EXPECT_EQ(generator.RandSeed(), c.after);
+    generator.SetRandSeed(c.before);
+    EXPECT_EQ(generator.Random(), c.real);
+    EXPECT_EQ(generator.RandSeed(), c.after);
 }
 
-TEST(RandomGenerator, IntegerDrawsWithTheLargestRange) {
-    TRandomGenerator generator;
-    generator.SetRandSeed(0);
-    for (const SequenceStep& step : FirstDrawsFromZero) {
-        EXPECT_EQ(generator.Random(Int32Max), step.ofInt32Max);
-        EXPECT_EQ(generator.RandSeed(), step.seed);
-    }
-}
-
-TEST(RandomGenerator, RealDrawIsTheNewSeedOverTwoTo32) {
-    TRandomGenerator generator;
-    generator.SetRandSeed(0);
-    for (const SequenceStep& step : FirstDrawsFromZero) {
-        EXPECT_EQ(generator.Random(), static_cast<double>(step.seed) / TwoTo32);
-        EXPECT_EQ(generator.RandSeed(), step.seed);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrawTable, ::testing::ValuesIn(DrawCases));
 
 TEST(RandomGenerator, IntegerAndRealDrawsShareOneSequence) {
     TRandomGenerator generator;
     generator.SetRandSeed(0);
     EXPECT_EQ(generator.Random(200), 0);
-    EXPECT_EQ(generator.Random(), 134775814.0 / TwoTo32);
+    EXPECT_EQ(generator.Random(), 0.031379939522594213);
     EXPECT_EQ(generator.Random(200), 172);
     EXPECT_EQ(generator.RandSeed(), 3698175007u);
-}
-
-TEST(RandomGenerator, HighestSeedGivesTheTopOfTheRange) {
-    TRandomGenerator generator;
-    // 1298181734 * 134775813 + 1 = 0xFFFFFFFF (mod 2^32)
-    generator.SetRandSeed(1298181734u);
-    EXPECT_EQ(generator.Random(Int32Max), Int32Max - 1);
-    generator.SetRandSeed(1298181734u);
-    const double real = generator.Random();
-    EXPECT_EQ(real, 4294967295.0 / TwoTo32);
-    EXPECT_LT(real, 1.0);
 }
 
 TEST(RandomGenerator, LargeRangeStaysInside) {

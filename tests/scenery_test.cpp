@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,10 @@ struct ObstaclePlace {
     int32_t top;
 };
 
+std::ostream& operator<<(std::ostream& out, const ObstaclePlace& place) {
+    return out << "(" << place.x << ", " << place.y << ")";
+}
+
 // x, y and r are each rounded half to even before x - r and y - r are formed.
 const std::vector<ObstaclePlace> ObstaclePlaces = {
     {100.0f, 100.0f, 85, 85}, {100.5f, 100.5f, 85, 85}, {101.5f, 99.5f, 87, 85},
@@ -103,25 +108,39 @@ TEST_F(SceneryTest, AnObstacleCopiesTheOpaquePixelsOfItsSpriteAtPositionMinusRad
     }
 }
 
-TEST_F(SceneryTest, AnObstacleAtOneHundredCoversEightyFiveToOneHundredTwenty) {
+// Drawn alone, the numbered sprite's corners land at the position less the radius and 35 pixels
+// on, and nothing next to them is written: not beside the first and last columns, not below the
+// last row and not at the start of the next row, where a run running over would land.
+class ObstacleCornersTest : public SceneryTest,
+                            public ::testing::WithParamInterface<ObstaclePlace> {};
+
+TEST_P(ObstacleCornersTest, TheSpriteSpansThirtySixPixelsAndNoMore) {
+    const ObstaclePlace place = GetParam();
     TObstaculo obstacle(Sprites(), Numbered());
-    obstacle.SetPosition(100.0f, 100.0f);
-    obstacle.Draw(map.Frame());
-    EXPECT_EQ(map.Frame().GetPixel(85, 85), NumberedAt(0, 0));
-    EXPECT_EQ(map.Frame().GetPixel(120, 120), NumberedAt(35, 35));
-    EXPECT_EQ(map.Frame().GetPixel(84, 85), 0u);
-    EXPECT_EQ(map.Frame().GetPixel(121, 120), 0u);
+    obstacle.SetPosition(place.x, place.y);
+    TDrawing& frame = map.Frame();
+    obstacle.Draw(frame);
+    const int32_t right = place.left + 35;
+    const int32_t bottom = place.top + 35;
+    EXPECT_EQ(frame.GetPixel(place.left, place.top), NumberedAt(0, 0));
+    EXPECT_EQ(frame.GetPixel(right, place.top), NumberedAt(35, 0));
+    EXPECT_EQ(frame.GetPixel(place.left, bottom), NumberedAt(0, 35));
+    EXPECT_EQ(frame.GetPixel(right, bottom), NumberedAt(35, 35));
+    const auto outside = [&](int32_t x, int32_t y) {
+        if (x >= 0 && x < frame.Width() && y >= 0 && y < frame.Height()) {
+            EXPECT_EQ(frame.GetPixel(x, y), 0u) << x << ", " << y;
+        }
+    };
+    for (const int32_t y : {place.top, bottom}) {
+        outside(place.left - 1, y);
+        outside(right + 1, y);
+    }
+    outside(place.left, bottom + 1);
+    outside(right, bottom + 1);
+    outside(0, bottom + 1);
 }
 
-TEST_F(SceneryTest, AnObstacleAtTheFarCornerReachesTheLastColumnAndRowOnly) {
-    TObstaculo obstacle(Sprites(), Numbered());
-    obstacle.SetPosition(619.0f, 448.0f);
-    obstacle.Draw(map.Frame());
-    EXPECT_EQ(map.Frame().GetPixel(639, 468), NumberedAt(35, 35));
-    EXPECT_EQ(map.Frame().GetPixel(604, 433), NumberedAt(0, 0));
-    EXPECT_EQ(map.Frame().GetPixel(0, 469), 0u) << "a run spilled into the next row";
-    EXPECT_EQ(map.Frame().GetPixel(603, 468), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Places, ObstacleCornersTest, ::testing::ValuesIn(ObstaclePlaces));
 
 // Draws a shape onto a plain surface whose canvas colours were left red by someone else.
 std::unique_ptr<TDrawing> DrawnAlone(const TScenery& object) {
@@ -197,36 +216,51 @@ TEST(TCueva, DrawsAGreyRingRoundABlackHoleWithAGreyOutline) {
     }
 }
 
-const std::vector<uint32_t> Seeds = {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu};
+struct CreationDraw {
+    uint32_t seed;  // the seed before the creation
+    uint32_t after; // the seed after one draw
+    int32_t sprite; // an obstacle's sprite of eight: the seed after the draw times 8 over 2^32
+    float radius;   // a food source's radius: 5 plus 10 times the seed after the draw over 2^32
+};
 
-TEST_F(SceneryTest, CreatingAnObstacleTakesOneIntegerDraw) {
-    for (const uint32_t seed : Seeds) {
-        TRandomGenerator expected(seed);
-        const int32_t sprite = expected.Random(static_cast<int32_t>(Sprites().Count()));
-        TRandomGenerator generator(seed);
-        const TObstaculo obstacle(generator, Sprites());
-        EXPECT_EQ(generator.RandSeed(), expected.RandSeed()) << "seed " << seed;
-        EXPECT_EQ(obstacle.SpriteIndex(), sprite) << "seed " << seed;
-        EXPECT_EQ(obstacle.Radius, 15.0f);
-        EXPECT_EQ(obstacle.Kind(), TObjectKind::Obstacle);
-        EXPECT_EQ(obstacle.CellX(), -1);
-        EXPECT_EQ(obstacle.Index(), 0);
-    }
+std::ostream& operator<<(std::ostream& out, const CreationDraw& c) {
+    return out << "seed " << c.seed;
 }
 
-TEST(TComida, CreatingTakesOneRealDraw) {
-    for (const uint32_t seed : Seeds) {
-        TRandomGenerator expected(seed);
-        const double u = expected.Random();
-        TRandomGenerator generator(seed);
-        const TComida food(generator);
-        EXPECT_EQ(generator.RandSeed(), expected.RandSeed()) << "seed " << seed;
-        EXPECT_EQ(food.Radius, static_cast<float>(5.0 + 10.0 * u)) << "seed " << seed;
-        EXPECT_GE(food.Radius, 5.0f);
-        EXPECT_LE(food.Radius, 15.0f);
-        EXPECT_EQ(food.Kind(), TObjectKind::Food);
-    }
+const std::vector<CreationDraw> CreationDraws = {
+    {0u, 1u, 0, 5.0f}, // 5 + 2.3e-9 is 5 as a float
+    {1u, 134775814u, 0, 5.31379938f},
+    {0x9E3779B9u, 1201718430u, 2, 7.79796886f},
+    {0xFFFFFFFFu, 4160191484u, 7, 14.6862001f},
+    {1298181734u, 0xFFFFFFFFu, 7, 15.0f}, // the largest draw makes the largest source
+};
+
+class SceneryCreationTest : public SceneryTest,
+                            public ::testing::WithParamInterface<CreationDraw> {};
+
+TEST_P(SceneryCreationTest, AnObstacleTakesOneIntegerDraw) {
+    const CreationDraw c = GetParam();
+    ASSERT_EQ(Sprites().Count(), 8u);
+    TRandomGenerator generator(c.seed);
+    const TObstaculo obstacle(generator, Sprites());
+    EXPECT_EQ(generator.RandSeed(), c.after);
+    EXPECT_EQ(obstacle.SpriteIndex(), c.sprite);
+    EXPECT_EQ(obstacle.Radius, 15.0f);
+    EXPECT_EQ(obstacle.Kind(), TObjectKind::Obstacle);
+    EXPECT_EQ(obstacle.CellX(), -1);
+    EXPECT_EQ(obstacle.Index(), 0);
 }
+
+TEST_P(SceneryCreationTest, AFoodSourceTakesOneRealDraw) {
+    const CreationDraw c = GetParam();
+    TRandomGenerator generator(c.seed);
+    const TComida food(generator);
+    EXPECT_EQ(generator.RandSeed(), c.after);
+    EXPECT_EQ(food.Radius, c.radius);
+    EXPECT_EQ(food.Kind(), TObjectKind::Food);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SceneryCreationTest, ::testing::ValuesIn(CreationDraws));
 
 TEST(TCueva, CreatingTakesNoDraw) {
     const TCueva nest;

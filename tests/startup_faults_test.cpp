@@ -84,25 +84,33 @@ TEST_F(StartupFaultsTest, ABrokenPictureThrowsAClearMessage) {
     }
 }
 
-TEST_F(StartupFaultsTest, APictureTooSmallForTheFieldThrows) {
+TEST_F(StartupFaultsTest, APictureBelowOneHundredPixelsASideThrowsWithItsSize) {
     struct TSizeCase {
         int Width;
         int Height;
-        const char* Expected;
+        std::string Expected; ///< the whole message; "" for a start
+    };
+    const auto tooSmall = [](const std::string& size) {
+        return "background picture: " + size +
+               " pixels is too small, the field needs at least 100 x 100";
     };
     // Below 100 pixels a side the ants could not turn inside the margins of the field: 46 x 56
-    // would pass the start word and then turn forever at speed 10.
+    // would pass the start word and then turn forever at speed 10. At 100 the colony starts.
     const TSizeCase cases[] = {
-        {40, 479, "background picture: "}, {640, 40, "background picture: "},
-        {1, 1, "background picture: "},    {46, 56, "background picture: "},
-        {99, 479, "background picture: "}, {640, 99, "background picture: "},
+        {40, 479, tooSmall("40 x 479")},
+        {640, 40, tooSmall("640 x 40")},
+        {1, 1, tooSmall("1 x 1")},
+        {46, 56, tooSmall("46 x 56")},
+        {99, 479, tooSmall("99 x 479")},
+        {640, 99, tooSmall("640 x 99")},
+        {100, 479, ""},
+        {640, 100, ""},
+        {100, 100, ""},
     };
     for (const TSizeCase& test : cases) {
         SCOPED_TRACE(std::to_string(test.Width) + " x " + std::to_string(test.Height));
-        const std::string message =
-            StartUpError(EncodeFlatJpeg(test.Width, test.Height, {128, 128, 128}));
-        EXPECT_NE(message.find(test.Expected), std::string::npos)
-            << "message: \"" << message << "\"";
+        EXPECT_EQ(StartUpError(EncodeFlatJpeg(test.Width, test.Height, {128, 128, 128})),
+                  test.Expected);
     }
 }
 

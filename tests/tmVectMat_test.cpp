@@ -221,12 +221,12 @@ TEST(RotationMatrix, LeavesTheAxisUnchanged) {
 }
 
 TEST(AxisRotation, QuarterTurnLeavesATinyX) {
+    // pi / 2 as a float is 1.57079637, 4.37e-8 beyond pi / 2, so its cosine is about -4.37e-8;
+    // rounded to a float, that is what is left of X.
     const float angle = static_cast<float>(std::numbers::pi / 2);
     const TVector3 p =
         TransformPoint(AxisRotation(MakeVector(0, 0, 1), angle), MakeVector(1, 0, 0));
-    EXPECT_NE(p.X, 0.0f);
-    EXPECT_EQ(p.X, static_cast<float>(std::cos(static_cast<double>(angle))));
-    EXPECT_NEAR(p.X, -4.37e-8f, 0.01e-8f);
+    EXPECT_EQ(p.X, -4.37113883e-08f);
     EXPECT_EQ(p.Y, -1.0f);
     EXPECT_EQ(p.Z, 0.0f);
 }

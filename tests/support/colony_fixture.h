@@ -17,13 +17,15 @@
 class ColonyTest : public ProgramStartTest {
 protected:
     /// A walking ant at (X, Y) with the given heading and mode, filed on the map and appended to
-    /// the colony.
+    /// the colony. An ant's cell keeps what the others read of it (its facts) from the moment it
+    /// is filed and after each of its steps, so the fields come first (a test that changes the
+    /// mode, partner or counter of a filed ant must place it again before another perceives it).
     THormiguita& PlaceAnt(float x, float y, TVector3 direction, TAntMode mode = TAntMode::Outward) {
         THormiguita& ant = AddAnt();
-        ant.SetPosition(map, x, y);
         ant.Direction = direction;
         ant.Mode = mode;
         ant.State = TAntState::Walking;
+        ant.SetPosition(map, x, y);
         return ant;
     }
 
