@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "window/command_line.h"
-#include "window/form1.h"
+#include "window/main_window.h"
 #include "window/screenshot.h"
 
 namespace {
@@ -23,15 +23,15 @@ void KeepPixelsUnscaled() {
 }
 
 int RunWindow(const TWindowArguments& arguments) {
-    TForm1 form;
-    // The form owns the shot, which stops its idle loop and closes it after the picture.
+    TMainWindow window;
+    // The window owns the shot, which stops its idle loop and closes it after the picture.
     const TWindowShot* shot =
         arguments.ScreenshotPath.empty()
             ? nullptr
-            : new TWindowShot(form, arguments.ScreenshotPath, arguments.ScreenshotTicks);
-    form.show();
-    if (!form.StartupError().empty()) {
-        return Fail(form.StartupError().c_str());
+            : new TWindowShot(window, arguments.ScreenshotPath, arguments.ScreenshotTicks);
+    window.show();
+    if (!window.StartupError().empty()) {
+        return Fail(window.StartupError().c_str());
     }
     const int status = QApplication::exec();
     if (shot != nullptr && !shot->Error().empty()) {

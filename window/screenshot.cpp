@@ -4,23 +4,22 @@
 #include <QPixmap>
 #include <utility>
 
-#include "window/form1.h"
+#include "window/main_window.h"
 
-TWindowShot::TWindowShot(TForm1& form, std::string path, uint64_t ticks)
-    : QObject(&form), form_(form), path_(std::move(path)), ticks_(ticks),
+TWindowShot::TWindowShot(TMainWindow& window, std::string path, uint64_t ticks)
+    : QObject(&window), window_(window), path_(std::move(path)), ticks_(ticks),
       error_("das Fenster wurde vor dem Bild geschlossen") {
-    // Connected after the form's own tick, so this runs once each tick has been done.
-    connect(form_.AE1, &QTimer::timeout, this, &TWindowShot::AfterTick);
+    connect(&window_, &TMainWindow::Ticked, this, &TWindowShot::AfterTick);
 }
 
+// Closing the window stops its idle loop, so no tick runs after the one pictured.
 void TWindowShot::AfterTick() {
-    if (form_.Garden.World().TickCount() < ticks_) {
+    if (window_.Garden().World().TickCount() < ticks_) {
         return;
     }
-    form_.AE1->stop();
-    const QImage picture = form_.grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB888);
     error_ = picture.save(QString::fromStdString(path_), "PNG")
                  ? ""
                  : "das Bild lässt sich nicht schreiben: " + path_;
-    form_.close();
+    window_.close();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-class TForm1;
+class TMainWindow;
 
 // A picture of the window taken by the window itself: after the given number of ticks of its idle
 // loop the loop stops, the whole window is drawn into a PNG file and the window closes.
@@ -13,8 +13,8 @@ class TWindowShot : public QObject {
 
 public:
     /// Takes the picture once the garden has run Ticks ticks since its first show; a child of
-    /// Form, made before the idle loop runs.
-    TWindowShot(TForm1& form, std::string path, uint64_t ticks);
+    /// Window.
+    TWindowShot(TMainWindow& window, std::string path, uint64_t ticks);
 
     /// Why there is no picture (yet), in German; empty once it has been written.
     const std::string& Error() const { return error_; }
@@ -22,7 +22,7 @@ public:
 private:
     void AfterTick();
 
-    TForm1& form_;
+    TMainWindow& window_;
     std::string path_;
     uint64_t ticks_;
     std::string error_;

@@ -11,19 +11,19 @@
 
 namespace {
 
-void Choose(TForm1& form, int tool) {
-    QTest::mouseClick(form.RG1->Item(tool), Qt::LeftButton);
-    QCOMPARE(form.RG1->ItemIndex(), tool);
+void Choose(TMainWindow& window, int tool) {
+    QTest::mouseClick(Child<TRadioGroup>(window, "RG1")->Item(tool), Qt::LeftButton);
+    QCOMPARE(Child<TRadioGroup>(window, "RG1")->ItemIndex(), tool);
 }
 
-void Press(TForm1& form, QPoint point, Qt::MouseButton button = Qt::LeftButton,
+void Press(TMainWindow& window, QPoint point, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = {}) {
-    QTest::mousePress(form.FieldView, button, modifiers, point);
-    QTest::mouseRelease(form.FieldView, button, modifiers, point);
+    QTest::mousePress(Child<TFieldView>(window, "FieldView"), button, modifiers, point);
+    QTest::mouseRelease(Child<TFieldView>(window, "FieldView"), button, modifiers, point);
 }
 
-std::vector<const TScenery*> SceneryInCellUnder(const TForm1& form, QPoint point) {
-    const TMap& map = form.Garden.World().Map();
+std::vector<const TScenery*> SceneryInCellUnder(const TMainWindow& window, QPoint point) {
+    const TMap& map = window.Garden().World().Map();
     const TGridList& cell = map.Cell(map.RowOf(static_cast<float>(point.y())),
                                      map.ColumnOf(static_cast<float>(point.x())));
     std::vector<const TScenery*> scenery;
@@ -35,17 +35,17 @@ std::vector<const TScenery*> SceneryInCellUnder(const TForm1& form, QPoint point
     return scenery;
 }
 
-std::vector<TVector3> Directions(const TForm1& form) {
+std::vector<TVector3> Directions(const TMainWindow& window) {
     std::vector<TVector3> directions;
-    for (const auto& ant : form.Garden.World().Colony().Ants) {
+    for (const auto& ant : window.Garden().World().Colony().Ants) {
         directions.push_back(ant->Direction);
     }
     return directions;
 }
 
 // A point a few pixels from the first ant, which stands on the start word with many others.
-QPoint NearFirstAnt(const TForm1& form) {
-    const TVector3 position = form.Garden.World().Colony().Ants.front()->Position;
+QPoint NearFirstAnt(const TMainWindow& window) {
+    const TVector3 position = window.Garden().World().Colony().Ants.front()->Position;
     return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
 }
 
@@ -92,25 +92,25 @@ private slots:
 };
 
 void TFieldViewTest::pressesOutsideTheFieldDoNothing() {
-    const auto form = ShowFreshWindow();
-    const std::vector<TVector3> directions = Directions(*form);
-    const uint32_t seed = form->Garden.World().Generator().RandSeed();
+    const auto window = ShowFreshWindow();
+    const std::vector<TVector3> directions = Directions(*window);
+    const uint32_t seed = window->Garden().World().Generator().RandSeed();
     for (int tool = static_cast<int>(TTool::Obstacle); tool <= static_cast<int>(TTool::Remove);
          ++tool) {
-        Choose(*form, tool);
+        Choose(*window, tool);
         for (const QPoint point : {QPoint(20, 100), QPoint(100, 449)}) {
-            Press(*form, point);
+            Press(*window, point);
         }
     }
-    QCOMPARE(form->Garden.World().Scenery().Created(), 0);
-    QVERIFY(Directions(*form) == directions);
-    QCOMPARE(form->Garden.World().Generator().RandSeed(), seed);
+    QCOMPARE(window->Garden().World().Scenery().Created(), 0);
+    QVERIFY(Directions(*window) == directions);
+    QCOMPARE(window->Garden().World().Generator().RandSeed(), seed);
 }
 
 void TFieldViewTest::pressAtTheFieldsEdgeActs() {
-    const auto form = ShowFreshWindow();
-    Press(*form, QPoint(21, 100));
-    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, QPoint(21, 100));
+    const auto window = ShowFreshWindow();
+    Press(*window, QPoint(21, 100));
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*window, QPoint(21, 100));
     QCOMPARE(scenery.size(), size_t{1});
     QVERIFY(scenery[0]->Kind() == TObjectKind::Obstacle);
 }
@@ -128,31 +128,31 @@ void TFieldViewTest::objectToolsScareThenSetTheirObject_data() {
 void TFieldViewTest::objectToolsScareThenSetTheirObject() {
     QFETCH(int, tool);
     QFETCH(int, kind);
-    const auto form = ShowFreshWindow();
-    const QPoint point = NearFirstAnt(*form);
-    const std::vector<TVector3> directions = Directions(*form);
-    Choose(*form, tool);
-    Press(*form, point);
-    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, point);
+    const auto window = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*window);
+    const std::vector<TVector3> directions = Directions(*window);
+    Choose(*window, tool);
+    Press(*window, point);
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*window, point);
     QCOMPARE(scenery.size(), size_t{1});
     QCOMPARE(int(scenery[0]->Kind()), kind);
     QCOMPARE(scenery[0]->Position, MakeVector(point.x(), point.y(), 0.0f));
-    QVERIFY(Directions(*form) != directions);
-    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t{2000});
+    QVERIFY(Directions(*window) != directions);
+    QCOMPARE(window->Garden().World().Colony().Ants.size(), size_t{2000});
 }
 
 void TFieldViewTest::scareToolOnlyTurnsAnts() {
-    const auto form = ShowFreshWindow();
-    const QPoint point = NearFirstAnt(*form);
+    const auto window = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*window);
     TObjectList near;
-    form->Garden.World().Map().CollectNear(point.x(), point.y(), 3, near);
-    const std::vector<TVector3> before = Directions(*form);
-    Choose(*form, static_cast<int>(TTool::Scare));
-    Press(*form, point);
+    window->Garden().World().Map().CollectNear(point.x(), point.y(), 3, near);
+    const std::vector<TVector3> before = Directions(*window);
+    Choose(*window, static_cast<int>(TTool::Scare));
+    Press(*window, point);
 
     size_t turned = 0;
     const TVector3 pressed = MakeVector(point.x(), point.y(), 0.0f);
-    const TAntArray& ants = form->Garden.World().Colony().Ants;
+    const TAntArray& ants = window->Garden().World().Colony().Ants;
     for (size_t i = 0; i < ants.size(); ++i) {
         const THormiguita& ant = *ants[i];
         const bool isNear = std::find(near.begin(), near.end(), &ant) != near.end();
@@ -166,24 +166,24 @@ void TFieldViewTest::scareToolOnlyTurnsAnts() {
         ++turned;
     }
     QVERIFY(turned > 0);
-    QCOMPARE(form->Garden.World().Scenery().Created(), 0);
+    QCOMPARE(window->Garden().World().Scenery().Created(), 0);
     QCOMPARE(ants.size(), size_t{2000});
 }
 
 void TFieldViewTest::removeToolRemovesSceneryButNoAnt() {
-    const auto form = ShowFreshWindow();
-    const QPoint point = NearFirstAnt(*form);
-    Press(*form, point);
-    Choose(*form, static_cast<int>(TTool::Food));
-    Press(*form, point + QPoint(4, 3));
-    Choose(*form, static_cast<int>(TTool::Nest));
-    Press(*form, point - QPoint(3, 4));
-    QCOMPARE(form->Garden.World().Scenery().Count(), size_t{3});
-    Choose(*form, static_cast<int>(TTool::Remove));
-    Press(*form, point);
-    QCOMPARE(form->Garden.World().Scenery().Count(), size_t{0});
-    QVERIFY(SceneryInCellUnder(*form, point).empty());
-    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t{2000});
+    const auto window = ShowFreshWindow();
+    const QPoint point = NearFirstAnt(*window);
+    Press(*window, point);
+    Choose(*window, static_cast<int>(TTool::Food));
+    Press(*window, point + QPoint(4, 3));
+    Choose(*window, static_cast<int>(TTool::Nest));
+    Press(*window, point - QPoint(3, 4));
+    QCOMPARE(window->Garden().World().Scenery().Count(), size_t{3});
+    Choose(*window, static_cast<int>(TTool::Remove));
+    Press(*window, point);
+    QCOMPARE(window->Garden().World().Scenery().Count(), size_t{0});
+    QVERIFY(SceneryInCellUnder(*window, point).empty());
+    QCOMPARE(window->Garden().World().Colony().Ants.size(), size_t{2000});
 }
 
 void TFieldViewTest::everyButtonActs_data() {
@@ -199,44 +199,46 @@ void TFieldViewTest::everyButtonActs_data() {
 void TFieldViewTest::everyButtonActs() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    const auto form = ShowFreshWindow();
-    Press(*form, QPoint(300, 200), button, modifiers);
-    QCOMPARE(SceneryInCellUnder(*form, QPoint(300, 200)).size(), size_t{1});
+    const auto window = ShowFreshWindow();
+    Press(*window, QPoint(300, 200), button, modifiers);
+    QCOMPARE(SceneryInCellUnder(*window, QPoint(300, 200)).size(), size_t{1});
 }
 
 // A double click reaches a widget as press, release, double click, release, the way the X11
 // platform delivers it.
 void TFieldViewTest::doubleClickActsTwice() {
-    const auto form = ShowFreshWindow();
+    const auto window = ShowFreshWindow();
     const QPoint point(300, 200);
-    QTest::mousePress(form->FieldView, Qt::LeftButton, {}, point);
-    QTest::mouseRelease(form->FieldView, Qt::LeftButton, {}, point);
-    QTest::mouseDClick(form->FieldView, Qt::LeftButton, {}, point);
-    QTest::mouseRelease(form->FieldView, Qt::LeftButton, {}, point);
-    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*form, point);
+    TFieldView* field = Child<TFieldView>(*window, "FieldView");
+    QTest::mousePress(field, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(field, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(field, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(field, Qt::LeftButton, {}, point);
+    const std::vector<const TScenery*> scenery = SceneryInCellUnder(*window, point);
     QCOMPARE(scenery.size(), size_t{2});
     QCOMPARE(scenery[0]->Position, scenery[1]->Position);
 }
 
 void TFieldViewTest::paintShowsTheLastFrameUnchanged() {
-    const auto form = ShowFreshWindow();
-    form->Garden.Tick();
-    Press(*form, QPoint(300, 200));
-    form->Garden.Tick();
-    const std::vector<uint32_t> frame = Pixels(form->Garden.World().Map().Frame());
-    const QImage first = form->FieldView->grab().toImage();
-    const QImage second = form->FieldView->grab().toImage();
+    const auto window = ShowFreshWindow();
+    window->Garden().Tick();
+    Press(*window, QPoint(300, 200));
+    window->Garden().Tick();
+    const std::vector<uint32_t> frame = Pixels(window->Garden().World().Map().Frame());
+    TFieldView* field = Child<TFieldView>(*window, "FieldView");
+    const QImage first = field->grab().toImage();
+    const QImage second = field->grab().toImage();
     QCOMPARE(first, second);
-    QCOMPARE(form->Garden.World().TickCount(), uint64_t{2});
-    QVERIFY(Pixels(form->Garden.World().Map().Frame()) == frame);
-    QVERIFY(ShowsPixels(first, form->Garden.World().Map().Frame()));
-    QVERIFY(!ShowsPixels(first, form->Garden.World().Map().Background()));
+    QCOMPARE(window->Garden().World().TickCount(), uint64_t{2});
+    QVERIFY(Pixels(window->Garden().World().Map().Frame()) == frame);
+    QVERIFY(ShowsPixels(first, window->Garden().World().Map().Frame()));
+    QVERIFY(!ShowsPixels(first, window->Garden().World().Map().Background()));
 }
 
 void TFieldViewTest::paintBeforeTheFirstTickShowsTheBackground() {
-    const auto form = ShowFreshWindow();
-    QVERIFY(
-        ShowsPixels(form->FieldView->grab().toImage(), form->Garden.World().Map().Background()));
+    const auto window = ShowFreshWindow();
+    QVERIFY(ShowsPixels(Child<TFieldView>(*window, "FieldView")->grab().toImage(),
+                        window->Garden().World().Map().Background()));
 }
 
 WINDOW_TEST(TFieldViewTest);

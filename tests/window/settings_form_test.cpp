@@ -1,3 +1,5 @@
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "colony/settings.h"
@@ -116,25 +118,25 @@ void TSettingsFormTest::anwendenAppliesTheThreeFields() {
     QFETCH(float, randomnessTaken);
     QFETCH(float, speedTaken);
 
-    const auto form = ShowFreshWindow();
-    TypeInto(form->Edit1, count);
-    TypeInto(form->Edit3, randomness);
-    TypeInto(form->Edit4, speed);
-    const uint32_t seed = form->Garden.World().Generator().RandSeed();
-    const THormiguita* firstAnt = form->Garden.World().Colony().Ants.front().get();
-    QTest::mouseClick(form->D1, Qt::LeftButton);
+    const auto window = ShowFreshWindow();
+    TypeInto(Child<QLineEdit>(*window, "Edit1"), count);
+    TypeInto(Child<QLineEdit>(*window, "Edit3"), randomness);
+    TypeInto(Child<QLineEdit>(*window, "Edit4"), speed);
+    const uint32_t seed = window->Garden().World().Generator().RandSeed();
+    const THormiguita* firstAnt = window->Garden().World().Colony().Ants.front().get();
+    QTest::mouseClick(Child<QPushButton>(*window, "D1"), Qt::LeftButton);
 
-    QCOMPARE(form->Edit1->text(), countShown);
-    QCOMPARE(form->Edit3->text(), randomness);
-    QCOMPARE(form->Edit4->text(), speedShown);
-    QCOMPARE(form->Garden.World().Colony().Ants.size(), size_t(ants));
-    QVERIFY2(form->Garden.World().Settings().Randomness == randomnessTaken,
-             qPrintable(QString::number(form->Garden.World().Settings().Randomness)));
-    QVERIFY2(form->Garden.World().Settings().Speed == speedTaken,
-             qPrintable(QString::number(form->Garden.World().Settings().Speed)));
-    QCOMPARE(form->Garden.World().Colony().Ants.front().get(), firstAnt);
+    QCOMPARE(Child<QLineEdit>(*window, "Edit1")->text(), countShown);
+    QCOMPARE(Child<QLineEdit>(*window, "Edit3")->text(), randomness);
+    QCOMPARE(Child<QLineEdit>(*window, "Edit4")->text(), speedShown);
+    QCOMPARE(window->Garden().World().Colony().Ants.size(), size_t(ants));
+    QVERIFY2(window->Garden().World().Settings().Randomness == randomnessTaken,
+             qPrintable(QString::number(window->Garden().World().Settings().Randomness)));
+    QVERIFY2(window->Garden().World().Settings().Speed == speedTaken,
+             qPrintable(QString::number(window->Garden().World().Settings().Speed)));
+    QCOMPARE(window->Garden().World().Colony().Ants.front().get(), firstAnt);
     if (ants == 2000) {
-        QCOMPARE(form->Garden.World().Generator().RandSeed(), seed);
+        QCOMPARE(window->Garden().World().Generator().RandSeed(), seed);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -26,9 +27,9 @@ int RunWindowTests(int argc, char* argv[]) {
     return status;
 }
 
-std::unique_ptr<TForm1> ShowFreshWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->AE1->stop();
-    return form;
+std::unique_ptr<TMainWindow> ShowFreshWindow() {
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
+    Child<QTimer>(*window, "AE1")->stop();
+    return window;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
-#include "window/form1.h"
+#include "window/main_window.h"
 
 /// Makes one QTest object; each test file registers its own.
 using TWindowTestFactory = std::function<std::unique_ptr<QObject>()>;
@@ -20,4 +22,14 @@ int RunWindowTests(int argc, char* argv[]);
 
 /// A new window shown on the offscreen platform, with a world of its own started as the program
 /// starts it. Its idle loop is stopped so that a test ticks by hand.
-std::unique_ptr<TForm1> ShowFreshWindow();
+std::unique_ptr<TMainWindow> ShowFreshWindow();
+
+/// The child of Parent with the objectName Name, as the window names its controls; a test that
+/// asks for one that is not there stops at once.
+template <class T> T* Child(const QObject& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) {
+        qFatal("no child %s", name);
+    }
+    return child;
+}

@@ -1,0 +1,215 @@
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The client area of the layout, until the first showing sizes the window to the field.
+constexpr int LayoutWidth = 814;
+constexpr int LayoutHeight = 482;
+constexpr int PanelWidth = 208;
+// The window's height in the layout included a title bar of this height; a field lower than
+// the panel leaves the client area at the layout's height without it.
+constexpr int TitleBarAllowance = 23;
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(alignment);
+    label->setGeometry(x, y, w, h);
+    return label;
+}
+
+QLineEdit* MakeEdit(const QString& text, int maxLength, QWidget* parent, int x, int y) {
+    auto* edit = new QLineEdit(parent);
+    if (maxLength > 0) {
+        edit->setMaxLength(maxLength);
+    }
+    edit->setText(text);
+    edit->setGeometry(x, y, 41, 22);
+    return edit;
+}
+
+} // namespace
+
+TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      background_(std::move(background)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Wuselgarten"));
+    // Every control takes the window's font. Where Verdana is missing, fontconfig substitutes
+    // it (DejaVu Sans on Debian), and every text still fits its control.
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(12);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFixedSize(LayoutWidth, LayoutHeight);
+
+    fieldView_ = new TFieldView(garden_, this);
+    fieldView_->setObjectName(QStringLiteral("FieldView"));
+    fieldView_->setGeometry(0, 0, LayoutWidth - PanelWidth, LayoutHeight);
+    connect(fieldView_, &TFieldView::Pressed, this, &TMainWindow::OnFieldPressed);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("P1"));
+    panel_->setAutoFillBackground(true);
+    panel_->setGeometry(LayoutWidth - PanelWidth, 0, PanelWidth, LayoutHeight);
+
+    toolGroup_ =
+        new TRadioGroup(QStringLiteral("Objekte und Aktionen"),
+                        {QStringLiteral("Hindernis setzen"), QStringLiteral("Futter festlegen"),
+                         QStringLiteral("Eingang bauen"), QStringLiteral("Gefahr auslösen"),
+                         QStringLiteral("Objekt entfernen")},
+                        panel_);
+    toolGroup_->setObjectName(QStringLiteral("RG1"));
+    toolGroup_->setGeometry(16, 22, 177, 129);
+    toolGroup_->SetItemIndex(0);
+
+    BuildSettingsBox();
+
+    QLabel* taskLabel =
+        MakeLabel(QStringLiteral("Aufgabe:\nDen Ameisen sind \nHindernisse, Futterquellen \n"
+                                 "und Eingänge zu ihren\nAmeisenbauen zu\nkonstruieren."),
+                  panel_, 16, 304, 170, 84, Qt::AlignLeft | Qt::AlignTop);
+    taskLabel->setObjectName(QStringLiteral("L2"));
+
+    // Esc closes the window whichever control has the focus. The item belongs to no menu that
+    // is ever shown: the window has no context menu, so no empty one can pop up.
+    auto* exitAction = new QAction(QStringLiteral("exit"), this);
+    exitAction->setObjectName(QStringLiteral("exit1"));
+    exitAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    exitAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(exitAction);
+    connect(exitAction, &QAction::triggered, this, &TMainWindow::OnExit);
+
+    // The idle loop: Qt fires a zero-interval timer each time it has handled the events that
+    // were waiting, so ticks follow each other at once while the window stays responsive.
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setObjectName(QStringLiteral("AE1"));
+    idleTimer_->setInterval(0);
+    connect(idleTimer_, &QTimer::timeout, this, &TMainWindow::OnIdle);
+}
+
+// The box "Einstellungen": ant count, randomness and speed, each a label with its field, and
+// the "Anwenden" button that applies the three.
+void TMainWindow::BuildSettingsBox() {
+    auto* box = new QGroupBox(QStringLiteral("Einstellungen"), panel_);
+    box->setObjectName(QStringLiteral("GB2"));
+    box->setGeometry(16, 160, 177, 132);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    MakeLabel(QStringLiteral("Ameisenzahl"), box, 32, 24, 79, 14, right)
+        ->setObjectName(QStringLiteral("L1"));
+    MakeLabel(QStringLiteral("Zufall"), box, 76, 48, 34, 14, right)
+        ->setObjectName(QStringLiteral("L3"));
+    MakeLabel(QStringLiteral("Geschwindigkeit"), box, 9, 73, 102, 14, right)
+        ->setObjectName(QStringLiteral("L4"));
+    antCountEdit_ = MakeEdit(QStringLiteral("2000"), 4, box, 120, 20);
+    antCountEdit_->setObjectName(QStringLiteral("Edit1"));
+    randomnessEdit_ = MakeEdit(QStringLiteral("0.2"), 0, box, 120, 44);
+    randomnessEdit_->setObjectName(QStringLiteral("Edit3"));
+    speedEdit_ = MakeEdit(QStringLiteral("1"), 2, box, 120, 68);
+    speedEdit_->setObjectName(QStringLiteral("Edit4"));
+    auto* applyButton = new QPushButton(QStringLiteral("Anwenden"), box);
+    applyButton->setObjectName(QStringLiteral("D1"));
+    applyButton->setGeometry(14, 96, 145, 25);
+    connect(applyButton, &QPushButton::clicked, this, &TMainWindow::OnApply);
+}
+
+void TMainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    try {
+        OnFirstShow();
+    } catch (const std::exception& error) {
+        startupError_ = error.what();
+        return;
+    }
+    fieldView_->SetShowing(true);
+    idleTimer_->start();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    idleTimer_->stop();
+    QWidget::closeEvent(event);
+}
+
+// Builds the world, then sizes the client area to hold the field at its top-left corner with
+// the panel, at its full height, to its right.
+void TMainWindow::OnFirstShow() {
+    TWorldStart start;
+    if (background_) {
+        start.Background = std::span<const uint8_t>(*background_);
+    }
+    garden_.FormShow(start);
+    const int fieldWidth = garden_.World().Map().Background().Width();
+    const int fieldHeight = garden_.World().Map().Background().Height();
+    const int clientHeight = std::max(panel_->height() - TitleBarAllowance, fieldHeight);
+    fieldView_->setGeometry(0, 0, fieldWidth, fieldHeight);
+    panel_->setGeometry(fieldWidth, 0, panel_->width(), clientHeight);
+    setFixedSize(fieldWidth + panel_->width(), clientHeight);
+    CentreOnScreen();
+}
+
+void TMainWindow::CentreOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect placed(QPoint(0, 0), frameGeometry().size());
+    placed.moveCenter(screen->availableGeometry().center());
+    move(placed.topLeft());
+}
+
+// One tick, then the new frame onto the screen once the one there has been shown for a refresh
+// of the screen (60 per second): ticks run faster than any screen shows frames, and copying
+// each one out would hold the simulation back. A paint shows the newest frame at any time.
+void TMainWindow::OnIdle() {
+    constexpr qint64 refreshMilliseconds = 16;
+    garden_.Tick();
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
+        sinceShown_.start();
+        fieldView_->update();
+    }
+#ifdef WUSEL_WINDOW_BENCH
+    tickMeter_.Count();
+#endif
+    emit Ticked();
+}
+
+void TMainWindow::OnFieldPressed(QPoint point) {
+    garden_.MouseDown(point.x(), point.y(), toolGroup_->ItemIndex());
+}
+
+// The ant count field shows the count in force afterwards.
+void TMainWindow::OnApply() {
+    std::string antCount = antCountEdit_->text().toStdString();
+    garden_.ApplySettings(antCount, randomnessEdit_->text().toStdString(),
+                          speedEdit_->text().toStdString());
+    antCountEdit_->setText(QString::fromStdString(antCount));
+}
+
+void TMainWindow::OnExit() {
+    close();
+}
