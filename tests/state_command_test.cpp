@@ -111,8 +111,10 @@ TEST(SaveAndLoadCommands, FileProblemsEndTheRunWithOneLine) {
         {"save /dev/full",
          "wuselgarten-headless: cannot write the state file \"/dev/full\": No space left on "
          "device\n"},
-        {"save /proc/saved.txt",
-         "wuselgarten-headless: cannot write the state file \"/proc/saved.txt\": "},
+        // sysfs lets no one, not even root, create a file.
+        {"save /sys/saved.txt",
+         "wuselgarten-headless: cannot write the state file \"/sys/saved.txt\": Permission "
+         "denied\n"},
         {"load " + dir / "none.txt",
          "wuselgarten-headless: cannot read " + dir / "none.txt" + ": No such file or directory\n"},
         {"load " + dir / "folder",

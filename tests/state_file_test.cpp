@@ -560,7 +560,8 @@ TEST_F(StateFileTest, ASaveThatFailsSaysWhyAndLeavesNothingBehind) {
         {dir / "no/colony.txt", "No such file or directory"},
         {dir / "folder", "Is a directory"},
         {"/dev/full", "No space left on device"},
-        {"/proc/colony.txt", ""},
+        // sysfs lets no one, not even root, create a file.
+        {"/sys/colony.txt", "Permission denied"},
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
