@@ -418,7 +418,7 @@ TEST_F(StateFileTest, ABadStateIsRefusedWithItsLineAndChangesNothing) {
              SetField(lines, at, 5, "0");
              return at;
          },
-         "the ant's heading must be between 0.49 and 2.01 long"},
+         "the ant's heading must be 0.5 to 2 long"},
         {"a tick that is not a number",
          [](TTextLines& lines) {
              lines[2] = "tick 4e2";
