@@ -3,8 +3,12 @@
 #include "app/mouse_tools.h"
 #include "app/settings_panel.h"
 
+TGarden::TGarden(std::unique_ptr<TWorld> world, TPanelTexts panelTexts)
+    : world_(std::move(world)), panelTexts_(std::move(panelTexts)) {}
+
 void TGarden::FormShow(const TWorldStart& start) {
     world_ = StartWorld(start);
+    panelTexts_ = TPanelTexts{};
 }
 
 void TGarden::Tick(TTickObserver* observer) {
@@ -24,5 +28,6 @@ void TGarden::ApplySettings(std::string& edit1, const std::string& edit3,
                             const std::string& edit4) {
     if (world_ != nullptr) {
         B1C(*world_, edit1, edit3, edit4);
+        panelTexts_ = TPanelTexts{edit1, edit3, edit4};
     }
 }

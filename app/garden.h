@@ -6,11 +6,26 @@
 
 #include "colony/world.h"
 
+/// The texts of the settings panel's three fields as the last "Anwenden" left them: the ant
+/// count as written back into its field, the randomness and the speed as typed.
+struct TPanelTexts {
+    std::string AntCount = "2000";
+    std::string Randomness = "0.2";
+    std::string Speed = "1";
+
+    friend bool operator==(const TPanelTexts&, const TPanelTexts&) = default;
+};
+
 // The main form's state and handlers without any window: what the window and the headless
 // runner share. Until FormShow has started the world, and after a start that failed, there is
 // none, and every handler does nothing.
 class TGarden {
 public:
+    TGarden() = default;
+    /// A garden that goes on with a world restored from a saved state and the panel texts that
+    /// were in force when it was saved.
+    TGarden(std::unique_ptr<TWorld> world, TPanelTexts panelTexts);
+
     /// The first showing: starts the world (StartWorld). On failure the garden stays without a
     /// world and the error is thrown on.
     void FormShow(const TWorldStart& start = {});
@@ -19,13 +34,17 @@ public:
     void Tick(TTickObserver* observer = nullptr);
     /// A mouse press at the field point (X, Y) with the tool of RG1's item ToolIndex.
     void MouseDown(int32_t x, int32_t y, int32_t toolIndex);
-    /// The "Anwenden" button with the three field texts; Edit1 gets the count in force.
+    /// The "Anwenden" button with the three field texts; Edit1 gets the count in force. The
+    /// texts become the panel texts.
     void ApplySettings(std::string& edit1, const std::string& edit3, const std::string& edit4);
 
     /// The world, once started.
     TWorld& World() { return *world_; }
     const TWorld& World() const { return *world_; }
+    /// The panel texts of the last apply; the fields' first texts before any.
+    const TPanelTexts& PanelTexts() const { return panelTexts_; }
 
 private:
     std::unique_ptr<TWorld> world_;
+    TPanelTexts panelTexts_;
 };

@@ -11,6 +11,7 @@
 #include "world/scenery.h"
 
 class TWorld;
+struct TAntRecord;
 struct TColonySettings;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
@@ -30,6 +31,8 @@ public:
     /// A new ant at (0, 0, 0), in no cell, with a trail of TrailLength entries. Takes four draws:
     /// Random, Random(200), Random(55), Random(155).
     THormiguita(TRandomGenerator& generator, int32_t trailLength, TAntId id);
+    /// An ant with every field of the record, in no cell, without a draw (colony/ant_record.h).
+    explicit THormiguita(const TAntRecord& record);
 
     /// Position becomes (X, Y, 0), and the ant is filed in the map's cell under it.
     void SetPosition(TMap& map, float x, float y);

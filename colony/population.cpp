@@ -9,20 +9,6 @@ namespace {
 constexpr int32_t StartPopulation = 2000;
 const char* const StartWord = "Ameisen";
 
-/// Whether the mask has a black pixel where PickStartPoint looks in a field of that size.
-bool HasStartPixel(const TDrawing& mask, int32_t fieldWidth, int32_t fieldHeight) {
-    const int32_t lastColumn = (fieldWidth - 26) / 10;
-    const int32_t lastRow = (fieldHeight - 36) / 10;
-    for (int32_t row = 2; row <= lastRow && row < mask.Height(); ++row) {
-        for (int32_t column = 2; column <= lastColumn && column < mask.Width(); ++column) {
-            if (mask.GetPixel(column, row) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void GrowTo(TWorld& world, int32_t count) {
     TColony& colony = world.Colony();
     TMap& map = world.Map();
@@ -38,6 +24,19 @@ void GrowTo(TWorld& world, int32_t count) {
 }
 
 } // namespace
+
+bool HasStartPixel(const TDrawing& mask, int32_t fieldWidth, int32_t fieldHeight) {
+    const int32_t lastColumn = (fieldWidth - 26) / 10;
+    const int32_t lastRow = (fieldHeight - 36) / 10;
+    for (int32_t row = 2; row <= lastRow && row < mask.Height(); ++row) {
+        for (int32_t column = 2; column <= lastColumn && column < mask.Width(); ++column) {
+            if (mask.GetPixel(column, row) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 std::unique_ptr<TDrawing> BuildStartMask(int32_t fieldWidth, int32_t fieldHeight) {
     auto mask = TDrawing::CreateOwned();

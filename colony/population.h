@@ -29,6 +29,9 @@ struct TStartPoint {
 /// size divided by 10. Throws std::runtime_error when the word leaves no black pixel inside the
 /// range that start points are drawn from in a field of that size.
 std::unique_ptr<TDrawing> BuildStartMask(int32_t fieldWidth, int32_t fieldHeight);
+/// Whether the mask has a black pixel where PickStartPoint looks in a field of that size, so
+/// that it finds one.
+bool HasStartPixel(const TDrawing& mask, int32_t fieldWidth, int32_t fieldHeight);
 /// Draws points until one lies on a black pixel of the mask (two draws per try).
 TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map, TRandomGenerator& generator);
 /// Creates the 2000 ants of the start population on the start word.

@@ -78,6 +78,8 @@ public:
     const TPerceptionStats& PerceptionStats() const { return perceptionStats_; }
     /// The ticks run so far.
     uint64_t TickCount() const { return tickCount_; }
+    /// Restoring a saved state: the ticks it had run.
+    void SetTickCount(uint64_t ticks) { tickCount_ = ticks; }
 
 private:
     std::shared_ptr<const TSpriteSet> sprites_;

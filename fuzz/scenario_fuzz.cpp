@@ -46,9 +46,17 @@ void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
             break;
         case TCommandKind::Apply:
             break;
+        case TCommandKind::Film:
+        case TCommandKind::Frames:
+            Require(command.Every >= 1 && command.Frames >= 1 && command.Frames <= MaxFilmFrames &&
+                        command.Every <= MaxTickCount / command.Frames,
+                    "a film's ticks or frames out of range");
+            [[fallthrough]];
         case TCommandKind::Dump:
         case TCommandKind::Snapshot:
         case TCommandKind::Mask:
+        case TCommandKind::Save:
+        case TCommandKind::Load:
             Require(!command.Path.empty() && command.Path.find('\0') == std::string::npos,
                     "an empty path or one with a NUL byte");
             break;

@@ -79,9 +79,10 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         }
     }
     TRunStats stats;
+    TCommandRunner runner(garden);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (i != measured) {
-            RunCommands(garden, commands.subspan(i, 1));
+            runner.Run(commands[i]);
             continue;
         }
         const TPerceptionStats perceivedBefore = garden.World().PerceptionStats();

@@ -4,52 +4,75 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/state_file.h"
+#include "platform/film_palette.h"
 #include "platform/pictures.h"
+#include "runner/filming.h"
 #include "runner/state_dump.h"
 
-namespace {
+void TCommandRunner::Run(const TCommand& command) {
+    try {
+        RunCommand(command);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("line " + std::to_string(command.Line) +
+                                 ": out of memory while running '" +
+                                 std::string(CommandName(command.Kind)) + "'");
+    }
+}
 
-void RunCommand(TGarden& garden, const TCommand& command) {
+void TCommandRunner::RunCommand(const TCommand& command) {
     switch (command.Kind) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
-            garden.Tick();
+            garden_.Tick();
         }
         break;
     case TCommandKind::Press:
-        garden.MouseDown(command.X, command.Y, command.Tool);
+        garden_.MouseDown(command.X, command.Y, command.Tool);
         break;
     case TCommandKind::Apply: {
         std::string edit1 = command.Texts[0];
-        garden.ApplySettings(edit1, command.Texts[1], command.Texts[2]);
+        garden_.ApplySettings(edit1, command.Texts[1], command.Texts[2]);
         break;
     }
     case TCommandKind::Dump:
-        WriteFile(command.Path, FormatState(garden.World()));
+        WriteFile(command.Path, FormatState(garden_.World()));
         break;
     case TCommandKind::Snapshot:
         // Composed from the state as it is now, so that it matches a dump at the same point
         // and exists before the first tick.
-        garden.World().Map().Render();
-        WritePng(command.Path, garden.World().Map().Frame().Bitmap());
+        garden_.World().Map().Render();
+        WritePng(command.Path, garden_.World().Map().Frame().Bitmap());
         break;
     case TCommandKind::Mask:
-        WriteFile(command.Path, FormatMask(garden.World().StartMask()));
+        WriteFile(command.Path, FormatMask(garden_.World().StartMask()));
+        break;
+    case TCommandKind::Save:
+        SaveGarden(garden_, command.Path);
+        break;
+    case TCommandKind::Load:
+        garden_ = LoadGarden(command.Path);
+        break;
+    case TCommandKind::Film:
+        Film(garden_, command.Path, command.Every, command.Frames, Palette());
+        break;
+    case TCommandKind::Frames:
+        FilmFrames(garden_, command.Path, command.Every, command.Frames);
         break;
     }
 }
 
-} // namespace
+const TGifPalette& TCommandRunner::Palette() {
+    if (!palette_) {
+        palette_ = MakeFilmPalette();
+    }
+    return *palette_;
+}
 
 void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
+    TCommandRunner runner(garden);
     for (const TCommand& command : commands) {
-        try {
-            RunCommand(garden, command);
-        } catch (const std::bad_alloc&) {
-            throw std::runtime_error("line " + std::to_string(command.Line) +
-                                     ": out of memory while running '" +
-                                     std::string(CommandName(command.Kind)) + "'");
-        }
+        runner.Run(command);
     }
 }
 

@@ -1,13 +1,33 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "app/garden.h"
+#include "platform/gif_palette.h"
 #include "runner/scenario.h"
 
-/// Runs the commands in order on a started garden; throws std::runtime_error naming the path of
-/// a file that cannot be written, after the commands before it have run, and "line N: out of
-/// memory while running 'COMMAND'" when memory runs out.
+// Runs scenario commands on a garden, one after another; a load replaces the garden's content.
+// The film palette is made for the first film and kept for the others.
+class TCommandRunner {
+public:
+    explicit TCommandRunner(TGarden& garden) : garden_(garden) {}
+
+    /// Runs one command; throws std::runtime_error naming the path of a file that cannot be
+    /// read, refused or written, and "line N: out of memory while running 'COMMAND'" when
+    /// memory runs out.
+    void Run(const TCommand& command);
+
+private:
+    void RunCommand(const TCommand& command);
+    const TGifPalette& Palette();
+
+    TGarden& garden_;
+    std::optional<TGifPalette> palette_;
+};
+
+/// Runs the commands in order on a started garden with one TCommandRunner; throws as its Run
+/// does, after the commands before the failing one have run.
 void RunCommands(TGarden& garden, std::span<const TCommand> commands);
 
 /// Start-up as the window's first show (the random generator at Seed), then the commands.

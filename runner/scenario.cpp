@@ -19,6 +19,15 @@ constexpr TCommandSyntax CommandSyntax[] = {
     {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
     {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE", "write the current frame as PNG"},
     {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
+    {"save", TCommandKind::Save, 1, "save FILE",
+     "write the whole state, from which load goes on exactly"},
+    {"load", TCommandKind::Load, 1, "load FILE",
+     "replace the garden by the one saved in FILE; a bad file is refused"},
+    {"film", TCommandKind::Film, 5, "film FILE every K frames N",
+     "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
+     "GIF that plays 30 ticks per second; the next command follows its last tick"},
+    {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N",
+     "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
 };
 
 /// The tool names in the order of the radio items.
@@ -165,14 +174,65 @@ std::string ReadPath(const std::string& token, int64_t lineNumber) {
     return token;
 }
 
+/// The command names as a list for a message: "a, b or c".
+std::string CommandList() {
+    std::string list;
+    const size_t count = std::size(CommandSyntax);
+    for (size_t i = 0; i < count; ++i) {
+        list += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        list += CommandSyntax[i].Name;
+    }
+    return list;
+}
+
 const TCommandSyntax& FindSyntax(const std::string& name, int64_t lineNumber) {
     for (const TCommandSyntax& syntax : CommandSyntax) {
         if (name == syntax.Name) {
             return syntax;
         }
     }
-    throw TScenarioError(lineNumber, "unknown command " + Shown(name) +
-                                         " (tick, press, apply, dump, snapshot or mask)");
+    throw TScenarioError(lineNumber, "unknown command " + Shown(name) + " (" + CommandList() + ")");
+}
+
+/// The word Word, in small letters or in capitals.
+void ReadWord(const std::string& token, std::string_view word, int64_t lineNumber) {
+    std::string capitals(word);
+    for (char& c : capitals) {
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (token != word && token != capitals) {
+        throw TScenarioError(lineNumber, "expected the word '" + std::string(word) + "', found " +
+                                             Shown(token));
+    }
+}
+
+int64_t ReadCount(const std::string& token, int64_t lineNumber, std::string_view what,
+                  int64_t max) {
+    int64_t value = 0;
+    const TNumberError error = ReadInteger(token, value);
+    if (error == TNumberError::NotANumber) {
+        throw TScenarioError(lineNumber, "not a whole number: " + Shown(token));
+    }
+    if (error != TNumberError::None || value < 1 || value > max) {
+        throw TScenarioError(lineNumber, std::string(what) + " out of range: " + Shown(token) +
+                                             " (1 to " + std::to_string(max) + ")");
+    }
+    return value;
+}
+
+/// "every K frames N" from the tokens at First.
+void ReadFilming(const std::vector<std::string>& tokens, size_t first, int64_t lineNumber,
+                 TCommand& command) {
+    ReadWord(tokens[first], "every", lineNumber);
+    command.Every = ReadCount(tokens[first + 1], lineNumber, "ticks per frame", MaxTickCount);
+    ReadWord(tokens[first + 2], "frames", lineNumber);
+    command.Frames = ReadCount(tokens[first + 3], lineNumber, "frame count", MaxFilmFrames);
+    if (command.Every > MaxTickCount / command.Frames) {
+        throw TScenarioError(lineNumber, std::to_string(command.Frames) + " frames, one every " +
+                                             std::to_string(command.Every) +
+                                             " ticks, are more than " +
+                                             std::to_string(MaxTickCount) + " ticks");
+    }
 }
 
 /// The command of a line, or none for a blank or comment line.
@@ -212,7 +272,14 @@ std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
     case TCommandKind::Dump:
     case TCommandKind::Snapshot:
     case TCommandKind::Mask:
+    case TCommandKind::Save:
+    case TCommandKind::Load:
         command.Path = ReadPath(tokens[1], lineNumber);
+        break;
+    case TCommandKind::Film:
+    case TCommandKind::Frames:
+        command.Path = ReadPath(tokens[1], lineNumber);
+        ReadFilming(tokens, 2, lineNumber, command);
         break;
     }
     return command;

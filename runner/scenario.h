@@ -19,11 +19,19 @@
 //   dump FILE              the state as text
 //   snapshot FILE          the current frame as PNG
 //   mask FILE              the start mask as plain PBM
+//   save FILE              the whole state, which load reads back
+//   load FILE              the garden from a saved state
+//   film FILE every K frames N    run K * N ticks, filming every K-th frame as a GIF
+//   frames DIR every K frames N   the same as numbered PNG files in DIR
+//
+// The words "every" and "frames" may also be written in capitals.
 
-enum class TCommandKind { Tick, Press, Apply, Dump, Snapshot, Mask };
+enum class TCommandKind { Tick, Press, Apply, Dump, Snapshot, Mask, Save, Load, Film, Frames };
 
-/// The largest tick count one command accepts.
+/// The largest tick count one command accepts, also the ticks of a film.
 constexpr int64_t MaxTickCount = 1000000000;
+/// The most frames one film or frames command writes.
+constexpr int64_t MaxFilmFrames = 1000000;
 
 struct TCommand {
     TCommandKind Kind = TCommandKind::Tick;
@@ -33,7 +41,9 @@ struct TCommand {
     int32_t Y = 0;                    ///< press: the point
     int32_t Tool = 0;                 ///< press: the radio item, 0 to 4
     std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
-    std::string Path;                 ///< dump, snapshot, mask: the file to write
+    std::string Path;                 ///< the file to write or read; frames: the directory
+    int64_t Every = 0;                ///< film, frames: the ticks from one frame to the next
+    int64_t Frames = 0;               ///< film, frames: how many
 };
 
 /// One command of the language as the parser reads it and the help shows it.

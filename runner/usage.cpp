@@ -58,10 +58,15 @@ std::string HeadlessHelp() {
            "One command per line; \"#\" starts a comment line, blank lines are ignored, and\n"
            "a token may be a string in double quotes with the escapes \\\" and \\\\.\n"
            "\n"
+           "Saved states and films:\n"
+           "  A garden loaded from a save goes on exactly as the saved one would have, even\n"
+           "  in another process. film and frames are tick commands: they run their K * N\n"
+           "  ticks themselves, and the command after them sees the state after the last.\n"
+           "\n"
            "Exit status:\n"
            "  0  the scenario ran\n"
-           "  1  the start-up failed, or a file could not be read or written (its path is\n"
-           "     named)\n"
+           "  1  the start-up failed, a file could not be read or written, or a saved state\n"
+           "     was refused (its path is named, and the line for a fault of its text)\n"
            "  2  a usage error, or a malformed scenario line (\"line N: message\")\n";
 }
 

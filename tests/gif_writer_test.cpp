@@ -25,6 +25,7 @@
 #include "platform/film_palette.h"
 #include "platform/random.h"
 #include "runner/runner.h"
+#include "support/gif_film.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,96 +39,6 @@ const TGifPalette& FilmPalette() {
 /// The radio item of a tool, as the window passes it.
 constexpr int32_t ItemOf(TTool tool) {
     return static_cast<int32_t>(tool);
-}
-
-// ---- reading a film back with giflib ----
-
-struct TImage {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    GraphicsControlBlock Control{};
-    std::vector<uint8_t> Indices;
-};
-
-struct TReadFilm {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    std::vector<uint32_t> Colours; // the global colour table
-    int LoopCount = -1;            // from the NETSCAPE2.0 block; -1 without one
-    std::vector<TImage> Images;
-    /// What a viewer shows after each image: the image laid over the picture before it, its
-    /// transparent pixels letting the picture before show through.
-    std::vector<std::vector<uint32_t>> Shown;
-};
-
-struct TGifCloser {
-    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
-};
-
-int LoopCountOf(const SavedImage& image) {
-    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& block = image.ExtensionBlocks[i];
-        const ExtensionBlock& next = image.ExtensionBlocks[i + 1];
-        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 &&
-            next.Function == CONTINUE_EXT_FUNC_CODE && next.ByteCount == 3 && next.Bytes[0] == 1) {
-            return next.Bytes[1] | next.Bytes[2] << 8;
-        }
-    }
-    return -1;
-}
-
-TReadFilm ReadFilm(const std::string& path) {
-    int error = 0;
-    const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpenFileName(path.c_str(), &error));
-    if (gif == nullptr) {
-        throw std::runtime_error(path + ": " + GifErrorString(error));
-    }
-    if (DGifSlurp(gif.get()) != GIF_OK) {
-        throw std::runtime_error(path + ": " + GifErrorString(gif->Error));
-    }
-    if (gif->SColorMap == nullptr || gif->ImageCount == 0) {
-        throw std::runtime_error(path + ": no colour table or no image");
-    }
-    TReadFilm film;
-    film.Width = gif->SWidth;
-    film.Height = gif->SHeight;
-    for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
-        const GifColorType& colour = gif->SColorMap->Colors[i];
-        film.Colours.push_back(
-            static_cast<uint32_t>(colour.Red << 16 | colour.Green << 8 | colour.Blue));
-    }
-    film.LoopCount = LoopCountOf(gif->SavedImages[0]);
-    std::vector<uint32_t> picture(static_cast<size_t>(film.Width) * film.Height);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& saved = gif->SavedImages[i];
-        TImage image;
-        image.Left = saved.ImageDesc.Left;
-        image.Top = saved.ImageDesc.Top;
-        image.Width = saved.ImageDesc.Width;
-        image.Height = saved.ImageDesc.Height;
-        if (saved.ImageDesc.ColorMap != nullptr || saved.ImageDesc.Interlace ||
-            image.Left + image.Width > film.Width || image.Top + image.Height > film.Height ||
-            DGifSavedExtensionToGCB(gif.get(), i, &image.Control) != GIF_OK) {
-            throw std::runtime_error(path + ": image " + std::to_string(i) + " is unexpected");
-        }
-        image.Indices.assign(saved.RasterBits,
-                             saved.RasterBits + static_cast<size_t>(image.Width) * image.Height);
-        for (int32_t y = 0; y < image.Height; ++y) {
-            for (int32_t x = 0; x < image.Width; ++x) {
-                const uint8_t index = image.Indices[static_cast<size_t>(y) * image.Width + x];
-                if (index != image.Control.TransparentColor) {
-                    picture[static_cast<size_t>(image.Top + y) * film.Width + image.Left + x] =
-                        film.Colours.at(index);
-                }
-            }
-        }
-        film.Images.push_back(std::move(image));
-        film.Shown.push_back(picture);
-    }
-    return film;
 }
 
 // ---- frames ----
@@ -227,7 +138,7 @@ TEST(GifWriter, ColonyFramesComeBackAsTheirNearestPaletteColours) {
     const std::vector<uint32_t> colours(film.Colours.begin(), film.Colours.end() - 1);
     EXPECT_EQ(colours, FilmPalette().Colours());
     for (size_t i = 0; i < film.Images.size(); ++i) {
-        const TImage& image = film.Images[i];
+        const TFilmImage& image = film.Images[i];
         EXPECT_EQ(image.Control.DelayTime, 7) << i;
         EXPECT_EQ(image.Control.DisposalMode, DISPOSE_DO_NOT) << i;
         EXPECT_EQ(image.Control.TransparentColor, i == 0 ? NO_TRANSPARENT_COLOR : 255) << i;
@@ -320,7 +231,7 @@ TEST_P(GifWriterChange, LaterImageCoversOnlyTheChangedRectangle) {
     ASSERT_EQ(film.Images.size(), 2u);
     ASSERT_EQ(film.Colours,
               (std::vector<uint32_t>{0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0}));
-    const TImage& image = film.Images[1];
+    const TFilmImage& image = film.Images[1];
     EXPECT_EQ(image.Left, test.Left);
     EXPECT_EQ(image.Top, test.Top);
     EXPECT_EQ(image.Width, test.Width);

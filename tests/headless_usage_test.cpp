@@ -1,5 +1,7 @@
 #include "runner/usage.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,16 @@ std::vector<std::string> LinesOf(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    return words;
 }
 
 bool HasLineStartingWith(const std::string& text, const std::string& start) {
@@ -52,10 +64,17 @@ TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
                                               (command.Arguments > 0 ? " " : "")));
         EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(command.Usage)));
         EXPECT_NE(Flattened(help).find(command.Help), std::string::npos);
-        // The parser reads the command as the help writes it.
+        // The parser reads the command as the help writes it: its words in small letters as
+        // they are, a value for each of the others.
+        const std::vector<std::string> words = Words(std::string(command.Usage));
+        ASSERT_EQ(words.size(), command.Arguments + 1);
         std::string line(command.Name);
         for (size_t i = 0; i < command.Arguments; ++i) {
-            line += i == 2 && command.Kind == TCommandKind::Press ? " food" : " 1";
+            const std::string& word = words[i + 1];
+            const bool literal = std::none_of(word.begin(), word.end(), [](char c) {
+                return std::isupper(static_cast<unsigned char>(c)) != 0;
+            });
+            line += literal ? " " + word : word == "TOOL" ? " food" : " 1";
         }
         const std::vector<TCommand> parsed = ParseScenario(line);
         ASSERT_EQ(parsed.size(), 1u) << line;

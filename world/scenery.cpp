@@ -31,6 +31,10 @@ TComida::TComida(TRandomGenerator& generator) : TScenery(TObjectKind::Food) {
     Radius = static_cast<float>(5.0 + 10.0 * generator.Random());
 }
 
+TComida::TComida(float radius) : TScenery(TObjectKind::Food) {
+    Radius = radius;
+}
+
 void TComida::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     const int32_t x = RoundHalfEven(Position.X);
     const int32_t y = RoundHalfEven(Position.Y);

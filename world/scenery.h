@@ -54,6 +54,8 @@ private:
 class TComida : public TScenery {
 public:
     explicit TComida(TRandomGenerator& generator);
+    /// A source with this much left, without a draw: a source as it was.
+    explicit TComida(float radius);
     void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
 };
 

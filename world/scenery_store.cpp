@@ -1,7 +1,7 @@
 #include "world/scenery_store.h"
 
-void TSceneryStore::Adopt(std::unique_ptr<TScenery> object) {
-    object->id_ = nextId_++;
+void TSceneryStore::Adopt(std::unique_ptr<TScenery> object, int32_t id) {
+    object->id_ = id;
     object->storeSlot_ = items_.size();
     items_.push_back(std::move(object));
 }

@@ -16,9 +16,19 @@ public:
     template <class T, class... TArguments> T& Create(TArguments&&... arguments) {
         auto object = std::make_unique<T>(std::forward<TArguments>(arguments)...);
         T& result = *object;
-        Adopt(std::move(object));
+        Adopt(std::move(object), nextId_++);
         return result;
     }
+    /// Creates an object as it was in another store, with the Id it had there; the caller keeps
+    /// every Id below Created (SetCreated) and gives none twice.
+    template <class T, class... TArguments> T& Restore(int32_t id, TArguments&&... arguments) {
+        auto object = std::make_unique<T>(std::forward<TArguments>(arguments)...);
+        T& result = *object;
+        Adopt(std::move(object), id);
+        return result;
+    }
+    /// The Id the next created object gets, as in the store that is restored.
+    void SetCreated(int32_t created) { nextId_ = created; }
     /// Takes an object of this store out of its cell on the map and destroys it.
     void RemoveForGood(TMap& map, TScenery& object);
     size_t Count() const { return items_.size(); }
@@ -30,7 +40,7 @@ public:
     }
 
 private:
-    void Adopt(std::unique_ptr<TScenery> object);
+    void Adopt(std::unique_ptr<TScenery> object, int32_t id);
 
     std::vector<std::unique_ptr<TScenery>> items_;
     int32_t nextId_ = 0;

@@ -1,0 +1,122 @@
+#include "app/state_lines.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/saved_state.h"
+
+namespace {
+
+/// An optional '-' and digits, however many.
+bool IsWholeNumber(std::string_view field) {
+    const std::string_view digits = !field.empty() && field[0] == '-' ? field.substr(1) : field;
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+std::string Shown(std::string_view field) {
+    constexpr size_t MaxShown = 40;
+    std::string shown = "'";
+    for (size_t i = 0; i < field.size() && i < MaxShown; ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : field[i];
+    }
+    if (field.size() > MaxShown) {
+        shown += "...";
+    }
+    return shown + "'";
+}
+
+TStateFields SplitFields(std::string_view line) {
+    TStateFields fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = line.find(' ', start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+bool ReadWholeNumber(std::string_view field, int64_t& value) {
+    if (!IsWholeNumber(field)) {
+        return false;
+    }
+    const char* end = field.data() + field.size();
+    const auto [ptr, error] = std::from_chars(field.data(), end, value);
+    return ptr == end && error == std::errc();
+}
+
+TSavedStateError::TSavedStateError(int64_t line, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+
+std::string_view TStateLines::Next(std::string_view what) {
+    ++line_;
+    if (at_ >= text_.size()) {
+        Fail("the state ends here, without its " + std::string(what));
+    }
+    const size_t end = text_.find('\n', at_);
+    const std::string_view line =
+        text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+    at_ = end == std::string_view::npos ? text_.size() : end + 1;
+    return line;
+}
+
+TStateFields TStateLines::Record(std::string_view name, size_t count) {
+    const TStateFields fields = SplitFields(Next("'" + std::string(name) + "' line"));
+    if (fields[0] != name) {
+        Fail("expected '" + std::string(name) + "', found " + Shown(fields[0]));
+    }
+    if (count != 0 && fields.size() != count) {
+        Fail("'" + std::string(name) + "' takes " + std::to_string(count - 1) + " values, found " +
+             std::to_string(fields.size() - 1));
+    }
+    return fields;
+}
+
+void TStateLines::Fail(const std::string& message) const {
+    throw TSavedStateError(line_, message);
+}
+
+int64_t TStateLines::Whole(std::string_view field, std::string_view what, int64_t min,
+                           int64_t max) const {
+    if (!IsWholeNumber(field)) {
+        Fail(std::string(what) + " is not a whole number: " + Shown(field));
+    }
+    int64_t value = 0;
+    if (!ReadWholeNumber(field, value) || value < min || value > max) {
+        Fail(std::string(what) + " out of range: " + Shown(field) + " (" + std::to_string(min) +
+             " to " + std::to_string(max) + ")");
+    }
+    return value;
+}
+
+int32_t TStateLines::Whole32(std::string_view field, std::string_view what, int64_t min,
+                             int64_t max) const {
+    return static_cast<int32_t>(Whole(field, what, min, max));
+}
+
+int64_t TStateLines::Identity(std::string_view field, std::string_view what, int64_t next) const {
+    const int64_t id = Whole(field, what, INT64_MIN, INT64_MAX);
+    if (id < 0) {
+        Fail(std::string(what) + " must not be negative: " + Shown(field));
+    }
+    if (id >= next) {
+        Fail(std::string(what) + " " + std::to_string(id) + " is not below the next identity, " +
+             std::to_string(next));
+    }
+    return id;
+}
+
+float TStateLines::Real(std::string_view field, std::string_view what) const {
+    float value = 0.0f;
+    const char* end = field.data() + field.size();
+    const auto [ptr, error] = std::from_chars(field.data(), end, value);
+    if (field.empty() || ptr != end || error != std::errc() || !std::isfinite(value)) {
+        Fail(std::string(what) + " is not a finite number: " + Shown(field));
+    }
+    return value;
+}

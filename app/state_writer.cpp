@@ -1,0 +1,221 @@
+#include <charconv>
+#include <cstdio>
+
+#include "app/saved_state.h"
+#include "colony/hormiguita.h"
+#include "colony/world.h"
+#include "world/scenery.h"
+
+namespace {
+
+void AppendInteger(std::string& out, int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendField(std::string& out, int64_t value) {
+    out += ' ';
+    AppendInteger(out, value);
+}
+
+void AppendField(std::string& out, uint64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out += ' ';
+    out.append(buffer, result.ptr);
+}
+
+// std::to_chars without a precision gives the shortest text that reads back to the same float,
+// and formats as the "C" locale does.
+void AppendField(std::string& out, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out += ' ';
+    out.append(buffer, result.ptr);
+}
+
+void AppendField(std::string& out, const TVector3& point) {
+    AppendField(out, point.X);
+    AppendField(out, point.Y);
+}
+
+/// The text in double quotes: a quote and a backslash escaped with a backslash, the control
+/// bytes as \xHH, every other byte as it is.
+void AppendQuoted(std::string& out, const std::string& text) {
+    out += " \"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendAnt(std::string& out, const THormiguita& ant) {
+    out += "ant";
+    AppendField(out, ant.Id);
+    AppendField(out, ant.Position);
+    AppendField(out, ant.Direction);
+    AppendField(out, int64_t{static_cast<int32_t>(ant.State)});
+    AppendField(out, int64_t{static_cast<int32_t>(ant.Mode)});
+    AppendField(out, int64_t{ant.RestTicks});
+    AppendField(out, int64_t{ant.LoadTicks});
+    AppendField(out, ant.Counter);
+    AppendField(out, ant.BestCounter);
+    AppendField(out, ant.Partner);
+    AppendField(out, ant.LastPartner);
+    AppendField(out, static_cast<uint64_t>(ant.TrailHead));
+    AppendField(out, static_cast<uint64_t>(ant.Trail.size()));
+    for (const TVector3& point : ant.Trail) {
+        AppendField(out, point);
+    }
+    out += '\n';
+}
+
+/// One object line; Scenery is an obstacle, a food source or a nest.
+void AppendScenery(std::string& out, const TScenery& scenery) {
+    const TObjectKind kind = scenery.Kind();
+    out += kind == TObjectKind::Obstacle ? "obstacle" : kind == TObjectKind::Food ? "food" : "nest";
+    AppendField(out, int64_t{scenery.Id()});
+    AppendField(out, scenery.Position);
+    if (scenery.Kind() == TObjectKind::Obstacle) {
+        AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex()});
+    }
+    AppendField(out, scenery.Radius);
+    out += '\n';
+}
+
+void AppendEntry(std::string& out, const TMapObject& object) {
+    if (object.Kind() == TObjectKind::Ant) {
+        out += " a";
+        AppendInteger(out, static_cast<const THormiguita&>(object).Id);
+    } else {
+        out += " s";
+        AppendInteger(out, static_cast<const TScenery&>(object).Id());
+    }
+}
+
+/// Calls Visit(row, column, list) for every cell, rows from 0, columns from 0.
+template <class TVisit> void ForEachCell(const TMap& map, TVisit visit) {
+    for (int32_t row = 0; row < map.Rows(); ++row) {
+        for (int32_t column = 0; column < map.Cols(); ++column) {
+            visit(row, column, map.Cell(row, column).List());
+        }
+    }
+}
+
+void AppendScenery(std::string& out, const TMap& map) {
+    int64_t count = 0;
+    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) {
+        for (const TMapObject* object : list) {
+            count += object->Kind() != TObjectKind::Ant ? 1 : 0;
+        }
+    });
+    out += "objects";
+    AppendField(out, count);
+    out += '\n';
+    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) {
+        for (const TMapObject* object : list) {
+            if (object->Kind() != TObjectKind::Ant) {
+                AppendScenery(out, static_cast<const TScenery&>(*object));
+            }
+        }
+    });
+}
+
+void AppendCells(std::string& out, const TMap& map) {
+    int64_t count = 0;
+    ForEachCell(map,
+                [&](int32_t, int32_t, TObjectSpan list) { count += list.empty() ? 0 : 1; });
+    out += "cells";
+    AppendField(out, count);
+    out += '\n';
+    ForEachCell(map, [&](int32_t row, int32_t column, TObjectSpan list) {
+        if (list.empty()) {
+            return;
+        }
+        out += "cell";
+        AppendField(out, int64_t{row});
+        AppendField(out, int64_t{column});
+        for (const TMapObject* object : list) {
+            AppendEntry(out, *object);
+        }
+        out += '\n';
+    });
+}
+
+void AppendMask(std::string& out, const TDrawing& mask) {
+    out += "mask";
+    AppendField(out, int64_t{mask.Width()});
+    AppendField(out, int64_t{mask.Height()});
+    out += '\n';
+    for (int32_t y = 0; y < mask.Height(); ++y) {
+        out += "row";
+        for (int32_t x = 0; x < mask.Width();) {
+            const TPixel pixel = mask.GetPixel(x, y);
+            int32_t end = x + 1;
+            while (end < mask.Width() && mask.GetPixel(end, y) == pixel) {
+                ++end;
+            }
+            char run[32];
+            std::snprintf(run, sizeof run, " %x*%d", pixel, end - x);
+            out += run;
+            x = end;
+        }
+        out += '\n';
+    }
+}
+
+} // namespace
+
+std::string FormatSavedState(const TGarden& garden) {
+    const TWorld& world = garden.World();
+    const TMap& map = world.Map();
+    const TColonySettings& settings = world.Settings();
+    std::string out = SavedStateHeader;
+    out += "\nfield";
+    AppendField(out, int64_t{map.Background().Width()});
+    AppendField(out, int64_t{map.Background().Height()});
+    AppendField(out, int64_t{map.Cols()});
+    AppendField(out, int64_t{map.Rows()});
+    out += "\ntick";
+    AppendField(out, world.TickCount());
+    out += "\nseed";
+    AppendField(out, int64_t{world.Generator().RandSeed()});
+    out += "\nsettings";
+    AppendField(out, settings.Randomness);
+    AppendField(out, settings.Speed);
+    AppendField(out, settings.MeetRange);
+    AppendField(out, settings.ContactRange);
+    AppendField(out, int64_t{settings.MeetPause});
+    AppendField(out, int64_t{settings.SearchRadius});
+    AppendField(out, int64_t{settings.TrailLength});
+    out += "\npanel";
+    AppendQuoted(out, garden.PanelTexts().AntCount);
+    AppendQuoted(out, garden.PanelTexts().Randomness);
+    AppendQuoted(out, garden.PanelTexts().Speed);
+    out += "\nnext-ant";
+    AppendField(out, world.Colony().NextId);
+    out += "\nnext-object";
+    AppendField(out, int64_t{world.Scenery().Created()});
+    out += "\nants";
+    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
+    out += '\n';
+    for (const auto& ant : world.Colony().Ants) {
+        AppendAnt(out, *ant);
+    }
+    AppendScenery(out, map);
+    AppendCells(out, map);
+    AppendMask(out, world.StartMask());
+    out += "end\n";
+    return out;
+}

@@ -1,0 +1,47 @@
+#include "runner/filming.h"
+
+#include <algorithm>
+
+#include "platform/gif_writer.h"
+#include "platform/numbered_png.h"
+
+namespace {
+
+constexpr int32_t ShortestDelay = 2;
+constexpr int32_t LongestDelay = 65535;
+
+/// Runs Every * Frames ticks and hands the frame composed by the first tick of every Every to
+/// Keep, with its number from 0.
+template <class TKeep> void RunFilmed(TGarden& garden, int64_t every, int64_t frames, TKeep keep) {
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        garden.Tick();
+        keep(frame, garden.World().Map().Frame().Bitmap());
+        for (int64_t tick = 1; tick < every; ++tick) {
+            garden.Tick();
+        }
+    }
+}
+
+} // namespace
+
+int32_t FilmFrameDelay(int64_t every) {
+    // Every * 100 / FilmTicksPerSecond hundredths, rounded to the nearest; Every is at most a
+    // billion, so the product stays far inside 64 bits.
+    const int64_t hundredths = (every * 100 + FilmTicksPerSecond / 2) / FilmTicksPerSecond;
+    return static_cast<int32_t>(std::clamp<int64_t>(hundredths, ShortestDelay, LongestDelay));
+}
+
+void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
+          const TGifPalette& palette) {
+    const TDrawing& frame = garden.World().Map().Frame();
+    TGifWriter writer(path, frame.Width(), frame.Height(), FilmFrameDelay(every), palette);
+    RunFilmed(garden, every, frames,
+              [&writer](int64_t, const TBitmap& bitmap) { writer.AddFrame(bitmap); });
+    writer.Finish();
+}
+
+void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames) {
+    RunFilmed(garden, every, frames, [&directory](int64_t number, const TBitmap& bitmap) {
+        WriteNumberedPng(directory, static_cast<uint32_t>(number), bitmap);
+    });
+}

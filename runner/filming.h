@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/garden.h"
+#include "platform/gif_palette.h"
+
+// Films of the colony at work: the film and frames commands run their ticks themselves and keep
+// every K-th frame as the tick composed it, the first one after the first of those ticks.
+
+/// The ticks of film time per second of playing time.
+constexpr int32_t FilmTicksPerSecond = 30;
+
+/// The delay of each film frame in hundredths of a second: K ticks at FilmTicksPerSecond,
+/// rounded, at least 2 (viewers show shorter delays slower) and at most GIF's 65535.
+int32_t FilmFrameDelay(int64_t every);
+
+/// Runs Every * Frames ticks and writes every Every-th frame to a looping GIF at Path, which
+/// appears only when complete; throws std::runtime_error naming the path.
+void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
+          const TGifPalette& palette);
+
+/// Runs the same ticks and writes the frames as Directory/000000.png, ... into an existing
+/// directory; throws std::runtime_error naming the file that could not be written.
+void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames);
