@@ -151,7 +151,12 @@ void FileCells(const TSavedState& state, TWorld& world,
                                     std::to_string(row) + " " + std::to_string(column) +
                                     ", not in this one");
             }
-            map.Place(object, position.X, position.Y);
+            if (entry.Ant) {
+                map.Place(object, position.X, position.Y,
+                          static_cast<const THormiguita&>(object).Facts());
+            } else {
+                map.Place(object, position.X, position.Y);
+            }
         }
     }
 }

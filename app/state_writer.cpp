@@ -134,8 +134,7 @@ void AppendScenery(std::string& out, const TMap& map) {
 
 void AppendCells(std::string& out, const TMap& map) {
     int64_t count = 0;
-    ForEachCell(map,
-                [&](int32_t, int32_t, TObjectSpan list) { count += list.empty() ? 0 : 1; });
+    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) { count += list.empty() ? 0 : 1; });
     out += "cells";
     AppendField(out, count);
     out += '\n';
