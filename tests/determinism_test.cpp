@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/garden.h"
+#include "colony/neighbour_filter.h"
 #include "platform/bitmap.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
@@ -121,6 +122,27 @@ TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DeterminismTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The crowded cells are filtered by scalar code, SSE2 or AVX2, whichever the processor runs best;
+// each path gives the same bits.
+class FilterPathTest : public ::testing::TestWithParam<TFilterPath> {};
+
+TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
+    if (!FilterPathSupported(GetParam())) {
+        GTEST_SKIP() << "this processor does not run the path";
+    }
+    for (const TDeterminismCase& test : Cases) {
+        TGarden garden;
+        garden.FormShow();
+        garden.World().SetFilterPath(GetParam());
+        RunCommands(garden, ParseScenario(test.Scenario));
+        ExpectHashes(garden, test);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FilterPathTest,
+                         ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
+                                           TFilterPath::Avx2));
 
 // Each world owns everything its colony needs, so two of them in one process, taking turns tick
 // by tick or running on two threads at once, end exactly as each ends alone.
