@@ -114,6 +114,7 @@ void THormiguita::Move(TWorld& world) {
         Position = target;
         return;
     }
+    ++world.Counts().EdgeTurns;
     TRandomGenerator& generator = world.Generator();
     float width = 0.0f;
     do {
@@ -127,6 +128,7 @@ void THormiguita::Wander(TWorld& world) {
     TRandomGenerator& generator = world.Generator();
     Rotate(Direction, RandomTurn(generator, world.Settings().Randomness));
     if (generator.Random(200) == 1) {
+        ++world.Counts().RandomStops;
         State = TAntState::Resting;
         RestTicks = generator.Random(50);
     }

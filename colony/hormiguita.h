@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "colony/colony_counts.h"
 #include "geometry/pxDrawing.h"
 #include "geometry/tmVectMat.h"
 #include "platform/random.h"
@@ -61,12 +62,13 @@ public:
     void Move(TWorld& world);
     void Wander(TWorld& world);
     void Perceive(TWorld& world);
-    /// The reactions of Perceive to one neighbour each. VisitFood says whether it took the last
-    /// of the food, which is then off the map and destroyed.
-    void MeetAnt(const TColonySettings& settings, const THormiguita& other);
-    void AvoidObstacle(const TObstaculo& obstacle);
+    /// The reactions of Perceive to one neighbour each. MeetAnt says what the meeting did and
+    /// AvoidObstacle whether the obstacle turned the ant; VisitFood says whether it took the last
+    /// of the food, which is then off the map and destroyed. Food and nests count in the world.
+    TMeeting MeetAnt(const TColonySettings& settings, const THormiguita& other);
+    bool AvoidObstacle(const TObstaculo& obstacle);
     bool VisitFood(TWorld& world, TComida& food);
-    void VisitNest(TWorld& world, const TCueva& nest);
+    void VisitNest(TWorld& world, TCueva& nest);
 
     // Drawing and meeting read these on every tick: they come first, in the object's first
     // cache line beside the kind and the table of its functions.
@@ -119,13 +121,13 @@ private:
     TEntryTag OtherTag() const;
     /// Perceive's walk over one cell: of ants alone, through the world's neighbour filter; with
     /// scenery, entry by entry. HeadingLength is VectorLength(Direction), kept up to date.
-    void PerceiveAnts(const TWorld& world, const TGridList& cell, float& headingLength);
+    void PerceiveAnts(TWorld& world, const TGridList& cell, float& headingLength);
     void PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength);
     /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
-    void MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
-                   float& headingLength);
-    void Meet(const TColonySettings& settings, const TEntryFacts& other,
-              const THormiguita& otherAnt, float& headingLength);
+    TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
+                       float& headingLength);
+    TMeeting Meet(const TColonySettings& settings, const TEntryFacts& other,
+                  const THormiguita& otherAnt, float& headingLength);
 };
 
 template <class TPaint>

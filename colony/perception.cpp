@@ -22,6 +22,12 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
+/// Adds what a meeting did to the counts.
+void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
+    counts.Contacts += meeting.Contact ? 1 : 0;
+    counts.Exchanges += meeting.Exchange ? 1 : 0;
+}
+
 } // namespace
 
 // The ant walks the cells of its block in place, row by row and column by column, each cell's
@@ -68,7 +74,7 @@ TEntryTag THormiguita::OtherTag() const {
     return Mode == TAntMode::Homeward ? TEntryTag::OutwardAnt : TEntryTag::HomewardAnt;
 }
 
-void THormiguita::PerceiveAnts(const TWorld& world, const TGridList& cell, float& headingLength) {
+void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, float& headingLength) {
     const TColonySettings& settings = world.Settings();
     TNeighbourQuery query;
     query.X = Position.X;
@@ -88,7 +94,7 @@ void THormiguita::PerceiveAnts(const TWorld& world, const TGridList& cell, float
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
             if (cell.List()[first + j] != this) {
-                MeetEntry(settings, cell, first + j, headingLength);
+                CountMeeting(world.Counts(), MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
@@ -101,7 +107,7 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
         TMapObject* entry = cell.List()[i];
         if (cell.Tags()[i] != TEntryTag::Scenery) {
             if (entry != this) {
-                MeetEntry(settings, cell, i, headingLength);
+                CountMeeting(world.Counts(), MeetEntry(settings, cell, i, headingLength));
             }
             ++i;
             continue;
@@ -109,17 +115,19 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            Meet(settings, static_cast<const THormiguita&>(*entry).Facts(),
-                 static_cast<const THormiguita&>(*entry), headingLength);
+            CountMeeting(world.Counts(),
+                         Meet(settings, static_cast<const THormiguita&>(*entry).Facts(),
+                              static_cast<const THormiguita&>(*entry), headingLength));
             break;
         case TObjectKind::Obstacle:
-            AvoidObstacle(static_cast<const TObstaculo&>(*entry));
+            world.Counts().ObstacleTurns +=
+                AvoidObstacle(static_cast<const TObstaculo&>(*entry)) ? 1 : 0;
             break;
         case TObjectKind::Food:
             usedUp = VisitFood(world, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            VisitNest(world, static_cast<const TCueva&>(*entry));
+            VisitNest(world, static_cast<TCueva&>(*entry));
             break;
         }
         // Scenery may have turned the ant.
@@ -130,23 +138,25 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
     }
 }
 
-void THormiguita::MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
-                            float& headingLength) {
-    Meet(settings, cell.Facts(i), static_cast<const THormiguita&>(*cell.List()[i]), headingLength);
+TMeeting THormiguita::MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
+                                float& headingLength) {
+    return Meet(settings, cell.Facts(i), static_cast<const THormiguita&>(*cell.List()[i]),
+                headingLength);
 }
 
-void THormiguita::MeetAnt(const TColonySettings& settings, const THormiguita& other) {
+TMeeting THormiguita::MeetAnt(const TColonySettings& settings, const THormiguita& other) {
     float headingLength = -1.0f;
-    Meet(settings, other.Facts(), other, headingLength);
+    return Meet(settings, other.Facts(), other, headingLength);
 }
 
-void THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other,
-                       const THormiguita& otherAnt, float& headingLength) {
+TMeeting THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other,
+                           const THormiguita& otherAnt, float& headingLength) {
+    TMeeting meeting;
     // The tests that end the meeting read only fields and change nothing, so the cheap ones may
     // run first: the mode, then the distance prefilter; the exact tests follow in full. An ant
     // stands in the plane, so the other's position is (X, Y, 0).
     if (other.Tag == TagOf(Mode)) {
-        return;
+        return meeting;
     }
     const TVector3 c = VectorSub(MakeVector(other.X, other.Y, 0.0f), Position);
     const double squares = SquaredLength(c);
@@ -162,14 +172,14 @@ void THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other
         return d;
     };
     if (SurelyNotBelow(squares, settings.MeetRange)) {
-        return;
+        return meeting;
     }
     if (!SurelyBelow(squares, settings.MeetRange) && distance() >= settings.MeetRange) {
-        return;
+        return meeting;
     }
     if (squares == 0.0 || other.Id == LastPartner ||
         (other.Partner != NoAnt && other.Partner != Id)) {
-        return;
+        return meeting;
     }
     // The contact test is d < ContactRange and VectorCosAngle(Direction, c) > 0.5, the cosine
     // formed with the two lengths it divides by known: c's is d, the heading's is kept. They are
@@ -189,11 +199,13 @@ void THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other
                 RestTicks = settings.MeetPause;
                 Partner = other.Id;
                 LastPartner = other.Id;
+                meeting.Contact = true;
             }
         }
     }
     if (other.Counter < BestCounter) {
         BestCounter = other.Counter;
+        meeting.Exchange = true;
         // Trail points are positions in the field or the start entry (1, 1): floats of at least
         // 1, multiples of 2^-23, so b is 0 or at least 2^-23 long. The guard is the zero test.
         TVector3 b = VectorSub(otherAnt.OldestTrailPoint(), OldestTrailPoint());
@@ -203,18 +215,19 @@ void THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other
             headingLength = -1.0f;
         }
     }
+    return meeting;
 }
 
-void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
+bool THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     const TVector3 v = VectorSub(obstacle.Position, Position);
     const double squares = SquaredLength(v);
     if (SurelyNotBelow(squares, static_cast<double>(obstacle.Radius) + 3.0)) {
-        return;
+        return false;
     }
     const float d = LengthOf(squares);
     if (!(d < static_cast<double>(obstacle.Radius) + 3.0) || d == 0.0f ||
         !(VectorCosAngle(Direction, v) > 0.0f)) {
-        return;
+        return false;
     }
     // The tangent is as long as v, at least 2^-19 (see Meet). The part of the heading along
     // it can be much shorter: a heading that lies a subnormal angle off the centre (an ant turned
@@ -226,6 +239,7 @@ void THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
         Direction = tangent;
     }
     VectorNormalize(Direction);
+    return true;
 }
 
 bool THormiguita::VisitFood(TWorld& world, TComida& food) {
@@ -254,10 +268,13 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
         return false;
     }
     food.Radius = static_cast<float>(static_cast<double>(food.Radius) - 0.001);
+    ++food.Bites;
+    ++world.Counts().Bites;
     // Used up, it goes at once: nothing refers to it any more, since the walk of this step
     // meets it only here, and later walks no longer find it.
     const bool usedUp = !(food.Radius > 0.0f);
     if (usedUp) {
+        ++world.Counts().FoodsUsedUp;
         world.Scenery().RemoveForGood(world.Map(), food);
     }
     // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see Meet).
@@ -276,7 +293,7 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
     return usedUp;
 }
 
-void THormiguita::VisitNest(TWorld& world, const TCueva& nest) {
+void THormiguita::VisitNest(TWorld& world, TCueva& nest) {
     TVector3 v = VectorSub(nest.Position, Position);
     const double squares = SquaredLength(v);
     // An outward ant reacts only when d < Radius, a homeward one only when d < 2.0 * Radius.
@@ -302,6 +319,8 @@ void THormiguita::VisitNest(TWorld& world, const TCueva& nest) {
         return;
     }
     VectorNegate(Direction);
+    ++nest.Deliveries;
+    ++world.Counts().Deliveries;
     State = TAntState::Resting;
     RestTicks = world.Generator().Random(20) + 50;
     Mode = TAntMode::Outward;

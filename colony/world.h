@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "colony/colony_counts.h"
 #include "colony/neighbour_filter.h"
 #include "colony/perception_stats.h"
 #include "colony/population.h"
@@ -74,6 +75,9 @@ public:
     /// runs unless told another (every path gives the same results).
     TNeighbourFilter NeighbourFilter() const { return neighbourFilter_; }
     void SetFilterPath(TFilterPath path) { neighbourFilter_ = ::NeighbourFilter(path); }
+    /// What the colony has done since the world started.
+    TColonyCounts& Counts() { return counts_; }
+    const TColonyCounts& Counts() const { return counts_; }
     TPerceptionStats& PerceptionStats() { return perceptionStats_; }
     const TPerceptionStats& PerceptionStats() const { return perceptionStats_; }
     /// The ticks run so far.
@@ -90,6 +94,7 @@ private:
     TColony colony_;
     std::unique_ptr<TDrawing> startMask_;
     TNeighbourFilter neighbourFilter_ = ::NeighbourFilter(FastestFilterPath());
+    TColonyCounts counts_;
     TPerceptionStats perceptionStats_;
     uint64_t tickCount_ = 0;
 };

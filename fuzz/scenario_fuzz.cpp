@@ -52,6 +52,10 @@ void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
                         command.Every <= MaxTickCount / command.Frames,
                     "a film's ticks or frames out of range");
             [[fallthrough]];
+        case TCommandKind::Stats:
+            Require(command.Every >= 1 && command.Every <= MaxTickCount,
+                    "a series' ticks per row out of range");
+            [[fallthrough]];
         case TCommandKind::Dump:
         case TCommandKind::Snapshot:
         case TCommandKind::Mask:

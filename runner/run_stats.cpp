@@ -97,6 +97,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         stats.PerceiveCalls = perceived.Calls - perceivedBefore.Calls;
         stats.PerceiveEntries = perceived.Entries - perceivedBefore.Entries;
     }
+    runner.Finish();
     stats.RenderLimit = MeasureRenderLimit(garden.World().Map(), RenderLimitRounds);
     return stats;
 }

@@ -25,6 +25,9 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
             garden_.Tick();
+            if (stats_) {
+                stats_->AfterTick(garden_.World());
+            }
         }
         break;
     case TCommandKind::Press:
@@ -59,6 +62,17 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     case TCommandKind::Frames:
         FilmFrames(garden_, command.Path, command.Every, command.Frames);
         break;
+    case TCommandKind::Stats:
+        Finish();
+        stats_ = std::make_unique<TStatsSeries>(command.Path, command.Every);
+        break;
+    }
+}
+
+void TCommandRunner::Finish() {
+    if (stats_) {
+        std::unique_ptr<TStatsSeries> stats = std::move(stats_);
+        stats->Finish();
     }
 }
 
@@ -74,6 +88,7 @@ void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
     for (const TCommand& command : commands) {
         runner.Run(command);
     }
+    runner.Finish();
 }
 
 void RunScenario(std::span<const TCommand> commands, uint32_t seed) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "app/garden.h"
 #include "platform/gif_palette.h"
 #include "runner/scenario.h"
+#include "runner/stats_series.h"
 
 // Runs scenario commands on a garden, one after another; a load replaces the garden's content.
 // The film palette is made for the first film and kept for the others.
@@ -17,6 +19,8 @@ public:
     /// read, refused or written, and "line N: out of memory while running 'COMMAND'" when
     /// memory runs out.
     void Run(const TCommand& command);
+    /// Ends the statistics series, if one runs, putting its file under its name.
+    void Finish();
 
 private:
     void RunCommand(const TCommand& command);
@@ -24,10 +28,11 @@ private:
 
     TGarden& garden_;
     std::optional<TGifPalette> palette_;
+    std::unique_ptr<TStatsSeries> stats_;
 };
 
-/// Runs the commands in order on a started garden with one TCommandRunner; throws as its Run
-/// does, after the commands before the failing one have run.
+/// Runs the commands in order on a started garden with one TCommandRunner, then finishes it;
+/// throws as its Run does, after the commands before the failing one have run.
 void RunCommands(TGarden& garden, std::span<const TCommand> commands);
 
 /// Start-up as the window's first show (the random generator at Seed), then the commands.

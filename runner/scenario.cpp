@@ -28,6 +28,9 @@ constexpr TCommandSyntax CommandSyntax[] = {
      "GIF that plays 30 ticks per second; the next command follows its last tick"},
     {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N",
      "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
+    {"stats", TCommandKind::Stats, 3, "stats FILE every N",
+     "start a CSV time series of the colony's counts and census, one row after every N-th tick "
+     "of the tick commands; it ends at the next stats command or at the end"},
 };
 
 /// The tool names in the order of the radio items.
@@ -280,6 +283,11 @@ std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
     case TCommandKind::Frames:
         command.Path = ReadPath(tokens[1], lineNumber);
         ReadFilming(tokens, 2, lineNumber, command);
+        break;
+    case TCommandKind::Stats:
+        command.Path = ReadPath(tokens[1], lineNumber);
+        ReadWord(tokens[2], "every", lineNumber);
+        command.Every = ReadCount(tokens[3], lineNumber, "ticks per row", MaxTickCount);
         break;
     }
     return command;

@@ -26,7 +26,19 @@
 //
 // The words "every" and "frames" may also be written in capitals.
 
-enum class TCommandKind { Tick, Press, Apply, Dump, Snapshot, Mask, Save, Load, Film, Frames };
+enum class TCommandKind {
+    Tick,
+    Press,
+    Apply,
+    Dump,
+    Snapshot,
+    Mask,
+    Save,
+    Load,
+    Film,
+    Frames,
+    Stats
+};
 
 /// The largest tick count one command accepts, also the ticks of a film.
 constexpr int64_t MaxTickCount = 1000000000;
@@ -42,8 +54,9 @@ struct TCommand {
     int32_t Tool = 0;                 ///< press: the radio item, 0 to 4
     std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
     std::string Path;                 ///< the file to write or read; frames: the directory
-    int64_t Every = 0;                ///< film, frames: the ticks from one frame to the next
-    int64_t Frames = 0;               ///< film, frames: how many
+    int64_t Every =
+        0; ///< film, frames: the ticks from one frame to the next; stats: from row to row
+    int64_t Frames = 0; ///< film, frames: how many
 };
 
 /// One command of the language as the parser reads it and the help shows it.

@@ -36,7 +36,7 @@ void PerceiveByList(THormiguita& ant, TWorld& world) {
             ant.VisitFood(world, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            ant.VisitNest(world, static_cast<const TCueva&>(*entry));
+            ant.VisitNest(world, static_cast<TCueva&>(*entry));
             break;
         }
     }

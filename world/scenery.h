@@ -57,6 +57,8 @@ public:
     /// A source with this much left, without a draw: a source as it was.
     explicit TComida(float radius);
     void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
+
+    uint64_t Bites = 0; ///< the bites ants have taken from it, for the statistics
 };
 
 // A nest entrance: a grey ring round a black hole, radius 10. Creation draws nothing.
@@ -64,4 +66,6 @@ class TCueva : public TScenery {
 public:
     TCueva();
     void DrawCovering(TDrawing& drawing, TFootprint& covered) const override;
+
+    uint64_t Deliveries = 0; ///< the deliveries ants have made at it, for the statistics
 };

@@ -1,0 +1,73 @@
+#include "runner/stats_series.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "colony/census.h"
+#include "runner/state_dump.h"
+
+namespace {
+
+/// ",VALUE" for a whole number.
+void AppendCount(std::string& out, uint64_t value) {
+    out += ',';
+    out += std::to_string(value);
+}
+
+void AppendCount(std::string& out, int64_t value) {
+    out += ',';
+    out += std::to_string(value);
+}
+
+} // namespace
+
+std::string StatsHeader() {
+    return "tick,bites,deliveries,exchanges,contacts,obstacle_turns,edge_turns,random_stops,"
+           "foods_used_up,ants,outward,homeward,walking,resting,loading,carrying,food_left,"
+           "food_sources,nests,obstacles\n";
+}
+
+std::string StatsRow(const TWorld& world) {
+    const TColonyCounts& counts = world.Counts();
+    const TCensus census = TakeCensus(world);
+    std::string row = std::to_string(world.TickCount());
+    for (const uint64_t count :
+         {counts.Bites, counts.Deliveries, counts.Exchanges, counts.Contacts, counts.ObstacleTurns,
+          counts.EdgeTurns, counts.RandomStops, counts.FoodsUsedUp}) {
+        AppendCount(row, count);
+    }
+    for (const int64_t count : {census.Ants, census.Outward, census.Homeward, census.Walking,
+                                census.Resting, census.Loading, census.Carrying}) {
+        AppendCount(row, count);
+    }
+    row += ',';
+    row += FormatFloat(census.FoodLeft);
+    for (const int64_t count : {census.FoodSources, census.Nests, census.Obstacles}) {
+        AppendCount(row, count);
+    }
+    row += '\n';
+    return row;
+}
+
+TStatsSeries::TStatsSeries(const std::string& path, int64_t every)
+    : file_(path, "statistics"), every_(every) {
+    Write(StatsHeader());
+}
+
+void TStatsSeries::AfterTick(const TWorld& world) {
+    if (++ticks_ % every_ == 0) {
+        Write(StatsRow(world));
+    }
+}
+
+void TStatsSeries::Finish() {
+    file_.Commit();
+}
+
+void TStatsSeries::Write(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_.File()) != text.size()) {
+        file_.Fail(std::strerror(errno != 0 ? errno : EIO));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "colony/world.h"
+#include "platform/output_file.h"
+
+// The stats command's time series: a CSV file with a header line and one row every N ticks of
+// the counts and the census. It appears under its name when it ends: at the next stats command
+// or at the end of the scenario.
+
+/// The header line: "tick" and the figures' column names, comma-separated, with its line feed.
+std::string StatsHeader();
+
+/// The row of the world as it is now, in the header's order, with its line feed; the food left
+/// is written as the dump writes floats.
+std::string StatsRow(const TWorld& world);
+
+class TStatsSeries {
+public:
+    /// Opens the file at Path and writes the header; a row follows every Every ticks. Throws
+    /// std::runtime_error naming the path.
+    TStatsSeries(const std::string& path, int64_t every);
+
+    /// Counts a tick and writes the row of the world after every Every-th.
+    void AfterTick(const TWorld& world);
+    /// Closes the file and puts it under its name.
+    void Finish();
+
+private:
+    void Write(const std::string& text);
+
+    TOutputFile file_;
+    int64_t every_;
+    int64_t ticks_ = 0; ///< since the series started
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runner/runner.h"
+#include "runner/scenario.h"
+#include "runner/stats_series.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+const std::string Header = "tick,bites,deliveries,exchanges,contacts,obstacle_turns,edge_turns,"
+                           "random_stops,foods_used_up,ants,outward,homeward,walking,resting,"
+                           "loading,carrying,food_left,food_sources,nests,obstacles";
+
+TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
+    const TTempDir dir;
+    TGarden garden;
+    garden.FormShow();
+    RunCommands(garden, ParseScenario("press 300 230 food\npress 200 230 nest\n"
+                                      "stats " +
+                                      dir / "first.csv" +
+                                      " every 100\n"
+                                      "tick 250\n"
+                                      "stats " +
+                                      dir / "second.csv" +
+                                      " EVERY 50\n"
+                                      "tick 100\n"));
+    const std::vector<std::string> first = Lines(dir / "first.csv");
+    const std::vector<std::string> second = Lines(dir / "second.csv");
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(first[0], Header);
+    EXPECT_EQ(second[0], Header);
+    const std::vector<std::string> ticks = {Fields(first[1])[0], Fields(first[2])[0],
+                                            Fields(second[1])[0], Fields(second[2])[0]};
+    EXPECT_EQ(ticks, (std::vector<std::string>{"100", "200", "300", "350"}));
+    for (const std::string& line : {first[1], first[2], second[1], second[2]}) {
+        SCOPED_TRACE(line);
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), Fields(Header).size());
+        const auto at = [&fields](size_t i) { return std::stoll(fields[i]); };
+        EXPECT_EQ(at(9), 2000) << "ants";
+        EXPECT_EQ(at(10) + at(11), 2000) << "outward and homeward";
+        EXPECT_EQ(at(12) + at(13) + at(14), 2000) << "walking, resting and loading";
+        EXPECT_EQ(fields[17], "1") << "food sources";
+        EXPECT_EQ(fields[18], "1") << "nests";
+        EXPECT_EQ(fields[19], "0") << "obstacles";
+    }
+    EXPECT_GT(std::stoll(Fields(second[2])[3]), 0) << "the ants have exchanged knowledge";
+    EXPECT_GT(std::stoll(Fields(second[2])[7]), 0) << "some have stopped at random";
+}
+
+TEST(StatsCommand, ARowIsTheWorldAsItStands) {
+    TGarden garden;
+    garden.FormShow();
+    // The ants start resting on the start word, and nothing lies on the field.
+    EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0\n");
+}
+
+TEST(StatsCommand, MalformedUsesAreScenarioErrors) {
+    struct Case {
+        const char* Line;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"stats a.csv every 0", "line 1: ticks per row out of range: '0' (1 to 1000000000)"},
+        {"stats a.csv every -3", "line 1: ticks per row out of range: '-3' (1 to 1000000000)"},
+        {"stats a.csv every", "line 1: missing argument, expected: stats FILE every N"},
+        {"stats a.csv each 5", "line 1: expected the word 'every', found 'each'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        try {
+            ParseScenario(c.Line);
+            ADD_FAILURE() << "accepted";
+        } catch (const TScenarioError& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
+}
+
+TEST(StatsCommand, AnUnwritableFileIsOneMessage) {
+    const TTempDir dir;
+    TGarden garden;
+    garden.FormShow();
+    const std::string path = dir / "missing/stats.csv";
+    try {
+        RunCommands(garden, ParseScenario("stats " + path + " every 5\n"));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write the statistics file \"" + path + "\": No such file or directory");
+    }
+}
+
+} // namespace
