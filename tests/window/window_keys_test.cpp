@@ -14,10 +14,11 @@
 
 namespace {
 
-// The control of the given objectName, or "tool" for the first item of the tool group.
+// The control of the given objectName, or "tool" for an item of the tool group that is not
+// chosen, so that a space taken by it would choose it.
 QWidget* Control(TMainWindow& window, const QString& name) {
     if (name == QStringLiteral("tool")) {
-        return Child<TRadioGroup>(window, "RG1")->Item(0);
+        return Child<TRadioGroup>(window, "RG1")->Item(1);
     }
     return Child<QWidget>(window, qPrintable(name));
 }
@@ -115,6 +116,7 @@ void TWindowKeysTest::pauseStopsAndResumesFromEveryControl() {
     QFETCH(Qt::Key, key);
     const auto window = ShowRunningWindow();
     QVERIFY(Activate(*window));
+    SetFields(*window, "3000", "0.2", "1");
     QVERIFY(KeepsTicking(*window));
     PressKey(*window, control, key);
     QVERIFY(!Child<QTimer>(*window, "AE1")->isActive());
