@@ -17,6 +17,13 @@ void TGarden::Tick(TTickObserver* observer) {
     }
 }
 
+void TGarden::ComposeFrame() {
+    if (world_ != nullptr) {
+        world_->Map().Render();
+        composed_ = true;
+    }
+}
+
 void TGarden::MouseDown(int32_t x, int32_t y, int32_t toolIndex) {
     const std::optional<TTool> tool = ToolOfItem(toolIndex);
     if (world_ != nullptr && tool) {

@@ -89,7 +89,9 @@ std::string WindowHelp() {
            "Zweitausend Ameisen beginnen als das Wort „Ameisen“ und laufen dann über das\n"
            "Feld. Mit der Maus setzt man Hindernisse, Futterquellen und Eingänge zu den\n"
            "Ameisenbauen, löst Gefahr aus oder entfernt Objekte; rechts stellt man\n"
-           "Ameisenzahl, Zufall und Geschwindigkeit ein. Esc schließt das Fenster.\n"
+           "Ameisenzahl, Zufall und Geschwindigkeit ein. F1 zeigt alle Tasten: F5 hält an,\n"
+           "F6 geht einen Takt weiter, F7 und F8 machen langsamer und schneller, Esc\n"
+           "schließt das Fenster.\n"
            "\n"
            "Optionen:\n" +
            FormatOptions(Options) +

@@ -11,8 +11,8 @@ TFieldView::TFieldView(TGarden& garden, QWidget* parent) : QWidget(parent), gard
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// FormPaint: the last composed frame again, never a new one. Before the first tick has composed
-// a frame the background stands in for it.
+// The last composed frame again, never a new one. Before the first frame has been composed the
+// background stands in for it.
 void TFieldView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!showing_) {
@@ -21,7 +21,7 @@ void TFieldView::paintEvent(QPaintEvent*) {
     }
     dc_.Begin(&painter);
     TMap& map = garden_.World().Map();
-    if (garden_.World().TickCount() == 0) {
+    if (!garden_.HasFrame()) {
         dc_.BlockCopy(map.Background().Bitmap());
     } else {
         map.Present(&dc_);

@@ -58,8 +58,9 @@ int main(int argc, char* argv[]) {
     // Qt sees none of the arguments: the program takes no options of Qt's own.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    // No display name: Qt would append it to every title that does not end in it, and the
+    // titles begin with the program's name ("Wuselgarten – Pause").
     QApplication::setApplicationName(QStringLiteral("Wuselgarten"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wuselgarten"));
     // One style everywhere, so that the controls look and measure alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     return RunWindow(arguments);

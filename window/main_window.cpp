@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -50,7 +52,7 @@ TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
                            Qt::MSWindowsFixedSizeDialogHint),
       background_(std::move(background)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Wuselgarten"));
+    ShowStateInTitle();
     // Every control takes the window's font. Where Verdana is missing, fontconfig substitutes
     // it (DejaVu Sans on Debian), and every text still fits its control.
     QFont font(QStringLiteral("Verdana"));
@@ -92,20 +94,16 @@ TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
                   panel_, 16, 304, 170, 84, Qt::AlignLeft | Qt::AlignTop);
     taskLabel->setObjectName(QStringLiteral("L2"));
 
-    // Esc closes the window whichever control has the focus. The item belongs to no menu that
-    // is ever shown: the window has no context menu, so no empty one can pop up.
-    auto* exitAction = new QAction(QStringLiteral("exit"), this);
-    exitAction->setObjectName(QStringLiteral("exit1"));
-    exitAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    exitAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(exitAction);
-    connect(exitAction, &QAction::triggered, this, &TMainWindow::OnExit);
+    AddKeys();
 
     // The idle loop: Qt fires a zero-interval timer each time it has handled the events that
     // were waiting, so ticks follow each other at once while the window stays responsive.
+    // At a fixed pace it waits for the next tick's time, which a precise timer keeps to the
+    // millisecond.
     idleTimer_ = new QTimer(this);
     idleTimer_->setObjectName(QStringLiteral("AE1"));
     idleTimer_->setInterval(0);
+    idleTimer_->setTimerType(Qt::PreciseTimer);
     connect(idleTimer_, &QTimer::timeout, this, &TMainWindow::OnIdle);
 }
 
@@ -132,6 +130,24 @@ void TMainWindow::BuildSettingsBox() {
     applyButton->setObjectName(QStringLiteral("D1"));
     applyButton->setGeometry(14, 96, 145, 25);
     connect(applyButton, &QPushButton::clicked, this, &TMainWindow::OnApply);
+    // Return in any of the three fields applies them as the button does.
+    for (QLineEdit* edit : {antCountEdit_, randomnessEdit_, speedEdit_}) {
+        connect(edit, &QLineEdit::returnPressed, this, &TMainWindow::OnApply);
+    }
+}
+
+// One action per row of the key table, each working whichever control has the focus. An edit
+// field takes the keys that type into it first, so a space there is a space. The actions belong
+// to no menu that is ever shown: the window has no context menu, so no empty one can pop up.
+void TMainWindow::AddKeys() {
+    for (const TWindowKey& key : Keys()) {
+        auto* action = new QAction(QString::fromUtf8(key.Text), this);
+        action->setObjectName(QString::fromUtf8(key.ObjectName));
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(key.Keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, key.Run);
+    }
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
@@ -147,11 +163,14 @@ void TMainWindow::showEvent(QShowEvent* event) {
         return;
     }
     fieldView_->SetShowing(true);
-    idleTimer_->start();
+    RunLoop();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
     idleTimer_->stop();
+    if (help_ != nullptr) {
+        help_->close();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -182,10 +201,27 @@ void TMainWindow::CentreOnScreen() {
     move(placed.topLeft());
 }
 
-// One tick, then the new frame onto the screen once the one there has been shown for a refresh
-// of the screen (60 per second): ticks run faster than any screen shows frames, and copying
-// each one out would hold the simulation back. A paint shows the newest frame at any time.
+// As fast as possible: one tick each time Qt has handled the waiting events. At a fixed pace:
+// the ticks that are due, then a wait for the next; a tick may close the window or pause it.
 void TMainWindow::OnIdle() {
+    if (!pace_.TicksPerSecond()) {
+        RunTick();
+        return;
+    }
+    for (int32_t due = schedule_.TakeDue(TTickSchedule::TClock::now()); due > 0 && Running();
+         --due) {
+        RunTick();
+    }
+    if (Running()) {
+        idleTimer_->start(std::chrono::ceil<std::chrono::milliseconds>(
+            schedule_.UntilNext(TTickSchedule::TClock::now())));
+    }
+}
+
+// The new frame goes onto the screen once the one there has been shown for a refresh of the
+// screen (60 per second): ticks run faster than any screen shows frames, and copying each one
+// out would hold the simulation back. A paint shows the newest frame at any time.
+void TMainWindow::RunTick() {
     constexpr qint64 refreshMilliseconds = 16;
     garden_.Tick();
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
@@ -198,8 +234,24 @@ void TMainWindow::OnIdle() {
     emit Ticked();
 }
 
+// As fast as possible the timer fires again and again; at a fixed pace it is started anew for
+// every wait, the first tick due at once.
+void TMainWindow::RunLoop() {
+    if (!garden_.Started() || !Running()) {
+        idleTimer_->stop();
+        return;
+    }
+    const std::optional<int32_t> pace = pace_.TicksPerSecond();
+    if (pace) {
+        schedule_.Start(*pace, TTickSchedule::TClock::now());
+    }
+    idleTimer_->setSingleShot(pace.has_value());
+    idleTimer_->start(0);
+}
+
 void TMainWindow::OnFieldPressed(QPoint point) {
     garden_.MouseDown(point.x(), point.y(), toolGroup_->ItemIndex());
+    ShowWhilePaused();
 }
 
 // The ant count field shows the count in force afterwards.
@@ -208,8 +260,76 @@ void TMainWindow::OnApply() {
     garden_.ApplySettings(antCount, randomnessEdit_->text().toStdString(),
                           speedEdit_->text().toStdString());
     antCountEdit_->setText(QString::fromStdString(antCount));
+    ShowWhilePaused();
 }
 
 void TMainWindow::OnExit() {
     close();
+}
+
+void TMainWindow::OnHelp() {
+    if (help_ == nullptr) {
+        help_ = new THelpWindow(KeyHelp(), this);
+        // Closed, the help hands the keys back to this window.
+        connect(help_, &QDialog::finished, this, &QWidget::activateWindow);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+// Pausing shows the newest frame, which the refresh may not have shown yet.
+void TMainWindow::OnPause() {
+    if (!garden_.Started()) {
+        return;
+    }
+    paused_ = !paused_;
+    if (paused_) {
+        fieldView_->update();
+    }
+    RunLoop();
+    ShowStateInTitle();
+}
+
+void TMainWindow::OnStep() {
+    if (!garden_.Started() || !paused_) {
+        return;
+    }
+    RunTick();
+    fieldView_->update();
+}
+
+void TMainWindow::OnSlower() {
+    if (garden_.Started() && pace_.Slower()) {
+        RunLoop();
+        ShowStateInTitle();
+    }
+}
+
+void TMainWindow::OnFaster() {
+    if (garden_.Started() && pace_.Faster()) {
+        RunLoop();
+        ShowStateInTitle();
+    }
+}
+
+void TMainWindow::ShowWhilePaused() {
+    if (paused_) {
+        garden_.ComposeFrame();
+        fieldView_->update();
+    }
+}
+
+// "Wuselgarten" alone in the default state, running as fast as possible; otherwise with the
+// pause, the pace, or both: "Wuselgarten – Pause, 60 Takte/s".
+void TMainWindow::ShowStateInTitle() {
+    QStringList state;
+    if (paused_) {
+        state.append(QStringLiteral("Pause"));
+    }
+    if (const std::optional<int32_t> pace = pace_.TicksPerSecond()) {
+        state.append(QStringLiteral("%1 Takte/s").arg(*pace));
+    }
+    const QString name = QStringLiteral("Wuselgarten");
+    setWindowTitle(state.isEmpty() ? name : name + QStringLiteral(" – ") + state.join(", "));
 }

@@ -49,29 +49,6 @@ QPoint NearFirstAnt(const TMainWindow& window) {
     return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
 }
 
-std::vector<uint32_t> Pixels(const TDrawing& drawing) {
-    const uint32_t* bits = drawing.Bitmap().Bits();
-    return {bits,
-            bits + static_cast<size_t>(drawing.Width()) * static_cast<size_t>(drawing.Height())};
-}
-
-// Whether the view shows the drawing's pixels exactly, pixel for pixel from its top-left corner.
-bool ShowsPixels(const QImage& shown, const TDrawing& drawing) {
-    if (shown.size() != QSize(drawing.Width(), drawing.Height())) {
-        return false;
-    }
-    const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < drawing.Height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-        for (int x = 0; x < drawing.Width(); ++x) {
-            if ((row[x] & 0xFFFFFFu) != drawing.GetPixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 class TFieldViewTest : public QObject {

@@ -33,3 +33,36 @@ std::unique_ptr<TMainWindow> ShowFreshWindow() {
     Child<QTimer>(*window, "AE1")->stop();
     return window;
 }
+
+std::unique_ptr<TMainWindow> ShowRunningWindow() {
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
+    return window;
+}
+
+bool Activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+std::vector<uint32_t> Pixels(const TDrawing& drawing) {
+    const uint32_t* bits = drawing.Bitmap().Bits();
+    return {bits,
+            bits + static_cast<size_t>(drawing.Width()) * static_cast<size_t>(drawing.Height())};
+}
+
+bool ShowsPixels(const QImage& shown, const TDrawing& drawing) {
+    if (shown.size() != QSize(drawing.Width(), drawing.Height())) {
+        return false;
+    }
+    const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < drawing.Height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        for (int x = 0; x < drawing.Width(); ++x) {
+            if ((row[x] & 0xFFFFFFu) != drawing.GetPixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

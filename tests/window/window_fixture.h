@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "window/main_window.h"
 
@@ -23,6 +26,15 @@ int RunWindowTests(int argc, char* argv[]);
 /// A new window shown on the offscreen platform, with a world of its own started as the program
 /// starts it. Its idle loop is stopped so that a test ticks by hand.
 std::unique_ptr<TMainWindow> ShowFreshWindow();
+/// The same with its idle loop running.
+std::unique_ptr<TMainWindow> ShowRunningWindow();
+/// Makes the window the active one, which its keys need; whether it became active.
+bool Activate(QWidget& window);
+
+/// The drawing's pixels, row after row.
+std::vector<uint32_t> Pixels(const TDrawing& drawing);
+/// Whether the view shows the drawing's pixels exactly, pixel for pixel from its top-left corner.
+bool ShowsPixels(const QImage& shown, const TDrawing& drawing);
 
 /// The child of Parent with the objectName Name, as the window names its controls; a test that
 /// asks for one that is not there stops at once.

@@ -1,0 +1,58 @@
+#include <QKeySequence>
+#include <QStringList>
+
+#include "app/pace_ladder.h"
+#include "window/main_window.h"
+
+namespace {
+
+// The fixed paces from the fastest down, as F7 walks them.
+QString PacesDown() {
+    QStringList paces;
+    for (const int32_t pace : FixedPaces()) {
+        paces.prepend(QString::number(pace));
+    }
+    return paces.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The main window's keys, in the order the help lists them: a new key is one row here, which
+// makes its action and its line in the help.
+std::vector<TWindowKey> TMainWindow::Keys() {
+    return {
+        {"help1", "help", "F1", "diese Hilfe zeigen", &TMainWindow::OnHelp},
+        {"pause1", "pause", "F5; Space",
+         "anhalten und weiterlaufen lassen (die Leertaste, wenn kein Eingabefeld den Fokus hat)",
+         &TMainWindow::OnPause},
+        {"step1", "step", "F6", "angehalten: einen Takt weiter", &TMainWindow::OnStep},
+        {"slower1", "slower", "F7", "langsamer: " + PacesDown() + " Takte/s",
+         &TMainWindow::OnSlower},
+        {"faster1", "faster", "F8", "schneller, bis so schnell wie möglich, wie zu Beginn",
+         &TMainWindow::OnFaster},
+        {"exit1", "exit", "Esc", "das Fenster schließen", &TMainWindow::OnExit},
+    };
+}
+
+QString KeyNames(const TWindowKey& key) {
+    QStringList names;
+    for (const QKeySequence& sequence :
+         QKeySequence::listFromString(QString::fromLatin1(key.Keys))) {
+        names.append(sequence.toString(QKeySequence::PortableText)
+                         .replace(QStringLiteral("Space"), QStringLiteral("Leertaste"))
+                         .replace(QStringLiteral("Return"), QStringLiteral("Eingabetaste"))
+                         .replace(QStringLiteral("Ctrl"), QStringLiteral("Strg")));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Return is no key of the window's own: each settings field takes it.
+QList<TKeyHelp> TMainWindow::KeyHelp() {
+    QList<TKeyHelp> lines;
+    for (const TWindowKey& key : Keys()) {
+        lines.append({KeyNames(key), key.Meaning});
+    }
+    lines.append({QStringLiteral("Eingabetaste"),
+                  QStringLiteral("in einem Feld der Einstellungen: wie „Anwenden“")});
+    return lines;
+}
