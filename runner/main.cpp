@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
     try {
         if (options.Stats) {
             TGarden garden;
-            garden.FormShow();
+            garden.FormShow(TWorldStart{.Seed = options.Seed});
             const TRunStats stats = RunCommandsMeasured(garden, commands, &CountedAllocations);
             if (!WriteStandardOutput(FormatRunStats(stats))) {
                 return ExitFailure;
             }
         } else {
-            RunScenario(commands);
+            RunScenario(commands, options.Seed);
         }
     } catch (const std::bad_alloc&) {
         PrintOutOfMemory("starting the colony");

@@ -1,14 +1,30 @@
 #include "runner/usage.h"
 
+#include <charconv>
+
 #include "runner/scenario.h"
 
 namespace {
 
 constexpr TOptionSyntax Options[] = {
+    {"--seed", "S",
+     "start the random generator at S, a whole number from 0 to 4294967295, instead of at 0 as "
+     "the window does"},
     {"--stats", "", "after the run, print the figures of the last tick command"},
     {"--help", "", "print this help and exit"},
     {"--version", "", "print the version and exit"},
 };
+
+/// The value of --seed: decimal digits alone, at most 4294967295.
+uint32_t ReadSeed(const std::string& text) {
+    uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+        throw TUsageError("--seed takes a whole number from 0 to 4294967295, not '" + text + "'");
+    }
+    return seed;
+}
 
 std::string FormatCommands() {
     std::vector<THelpRow> rows;
@@ -28,6 +44,9 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
     const TCommandLine line(Options, arguments);
     THeadlessArguments read;
     read.Stats = line.Has("--stats");
+    if (const std::optional<std::string> seed = line.Value("--seed")) {
+        read.Seed = ReadSeed(*seed);
+    }
     read.Help = line.Has("--help");
     read.Version = line.Has("--version");
     if (read.Help || read.Version) {

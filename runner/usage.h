@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 struct THeadlessArguments {
     std::string ScenarioPath; ///< "-" for standard input
+    uint32_t Seed = 0;        ///< the random generator's first seed
     bool Stats = false;       ///< print the figures of the last tick command after the run
     bool Help = false;
     bool Version = false;

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "runner/runner.h"
 #include "runner/scenario.h"
+#include "runner/state_dump.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -87,7 +93,12 @@ TEST(HeadlessHelp, ListsEveryOptionAndFitsTheTerminal) {
     for (const TOptionSyntax& option : HeadlessOptions()) {
         SCOPED_TRACE(std::string(option.Name));
         EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(option.Name)));
-        EXPECT_NO_THROW(ReadHeadlessArguments({std::string(option.Name), "scenario.txt"}));
+        // Every value the runner takes is a number, so "1" serves as a sample of each.
+        const std::vector<std::string> arguments =
+            option.Value.empty()
+                ? std::vector<std::string>{std::string(option.Name), "scenario.txt"}
+                : std::vector<std::string>{std::string(option.Name), "1", "scenario.txt"};
+        EXPECT_NO_THROW(ReadHeadlessArguments(arguments));
     }
     EXPECT_TRUE(help.starts_with("Usage: wuselgarten-headless "));
     for (const std::string& line : LinesOf(help)) {
@@ -119,6 +130,53 @@ TEST(HeadlessArguments, ReadTheScenarioAndTheSwitches) {
         EXPECT_EQ(read.Help, c.Help);
         EXPECT_EQ(read.Version, c.Version);
     }
+}
+
+TEST(HeadlessArguments, ReadTheSeed) {
+    const struct {
+        std::vector<std::string> Arguments;
+        uint32_t Seed;
+    } cases[] = {
+        {{"s.txt"}, 0},
+        {{"--seed", "7", "s.txt"}, 7},
+        {{"--seed=4294967295", "s.txt"}, 4294967295u},
+        {{"--seed", "1", "--seed", "2", "s.txt"}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadHeadlessArguments(c.Arguments).Seed, c.Seed) << c.Arguments.front();
+    }
+    for (const char* bad : {"-1", "4294967296", "+5", "0x10", "1.5", "7 ", ""}) {
+        try {
+            ReadHeadlessArguments({"--seed", bad, "s.txt"});
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const TUsageError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("--seed takes a whole number from 0 to 4294967295, not '") + bad +
+                          "'");
+        }
+    }
+}
+
+// The program starts its colony at the seed given: the same as a world started at that seed, and
+// another colony than the window's.
+TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
+    const TTempDir files;
+    std::ofstream(files / "scenario.txt") << "tick 20\ndump " << files / "dump.txt"
+                                          << "\n";
+    const std::string command =
+        std::string("'") + WUSEL_HEADLESS_PATH + "' --seed 5 '" + files / "scenario.txt" + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ostringstream dumped;
+    dumped << std::ifstream(files / "dump.txt").rdbuf();
+    std::vector<std::string> dumps;
+    for (const uint32_t seed : {5u, 0u}) {
+        TGarden garden;
+        garden.FormShow(TWorldStart{.Seed = seed});
+        RunCommands(garden, ParseScenario("tick 20\n"));
+        dumps.push_back(FormatState(garden.World()));
+    }
+    EXPECT_EQ(dumped.str(), dumps[0]);
+    EXPECT_NE(dumped.str(), dumps[1]);
 }
 
 TEST(HeadlessArguments, NeedExactlyOneScenario) {
