@@ -104,27 +104,18 @@ void AppendEntry(std::string& out, const TMapObject& object) {
     }
 }
 
-/// Calls Visit(row, column, list) for every cell, rows from 0, columns from 0.
-template <class TVisit> void ForEachCell(const TMap& map, TVisit visit) {
-    for (int32_t row = 0; row < map.Rows(); ++row) {
-        for (int32_t column = 0; column < map.Cols(); ++column) {
-            visit(row, column, map.Cell(row, column).List());
-        }
-    }
-}
-
 void AppendScenery(std::string& out, const TMap& map) {
     int64_t count = 0;
-    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) {
-        for (const TMapObject* object : list) {
+    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
+        for (const TMapObject* object : cell.List()) {
             count += object->Kind() != TObjectKind::Ant ? 1 : 0;
         }
     });
     out += "objects";
     AppendField(out, count);
     out += '\n';
-    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) {
-        for (const TMapObject* object : list) {
+    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
+        for (const TMapObject* object : cell.List()) {
             if (object->Kind() != TObjectKind::Ant) {
                 AppendScenery(out, static_cast<const TScenery&>(*object));
             }
@@ -134,11 +125,13 @@ void AppendScenery(std::string& out, const TMap& map) {
 
 void AppendCells(std::string& out, const TMap& map) {
     int64_t count = 0;
-    ForEachCell(map, [&](int32_t, int32_t, TObjectSpan list) { count += list.empty() ? 0 : 1; });
+    map.ForEachCell(
+        [&](int32_t, int32_t, const TGridList& cell) { count += cell.Size() == 0 ? 0 : 1; });
     out += "cells";
     AppendField(out, count);
     out += '\n';
-    ForEachCell(map, [&](int32_t row, int32_t column, TObjectSpan list) {
+    map.ForEachCell([&](int32_t row, int32_t column, const TGridList& cell) {
+        const TObjectSpan list = cell.List();
         if (list.empty()) {
             return;
         }

@@ -21,27 +21,24 @@ TCensus TakeCensus(const TWorld& world) {
         census.Carrying += ant->Carrying() ? 1 : 0;
     }
     double foodLeft = 0.0;
-    const TMap& map = world.Map();
-    for (int32_t row = 0; row < map.Rows(); ++row) {
-        for (int32_t column = 0; column < map.Cols(); ++column) {
-            for (const TMapObject* object : map.Cell(row, column).List()) {
-                switch (object->Kind()) {
-                case TObjectKind::Ant:
-                    break;
-                case TObjectKind::Obstacle:
-                    ++census.Obstacles;
-                    break;
-                case TObjectKind::Food:
-                    ++census.FoodSources;
-                    foodLeft += static_cast<const TComida&>(*object).Radius;
-                    break;
-                case TObjectKind::Nest:
-                    ++census.Nests;
-                    break;
-                }
+    world.Map().ForEachCell([&census, &foodLeft](int32_t, int32_t, const TGridList& cell) {
+        for (const TMapObject* object : cell.List()) {
+            switch (object->Kind()) {
+            case TObjectKind::Ant:
+                break;
+            case TObjectKind::Obstacle:
+                ++census.Obstacles;
+                break;
+            case TObjectKind::Food:
+                ++census.FoodSources;
+                foodLeft += static_cast<const TComida&>(*object).Radius;
+                break;
+            case TObjectKind::Nest:
+                ++census.Nests;
+                break;
             }
         }
-    }
+    });
     census.FoodLeft = static_cast<float>(foodLeft);
     return census;
 }

@@ -92,15 +92,6 @@ void AppendEntry(std::string& out, const TMapObject& object) {
     }
 }
 
-/// Calls Visit(row, column, cell) for every cell, rows from 0, columns from 0.
-template <class TVisit> void ForEachCell(const TMap& map, TVisit visit) {
-    for (int32_t row = 0; row < map.Rows(); ++row) {
-        for (int32_t column = 0; column < map.Cols(); ++column) {
-            visit(row, column, map.Cell(row, column));
-        }
-    }
-}
-
 [[noreturn]] void FailToWrite(const std::string& path, int error) {
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
 }
@@ -131,7 +122,7 @@ std::string FormatState(const TWorld& world) {
 
     int64_t sceneryCount = 0;
     int64_t cellCount = 0;
-    ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
+    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
         for (const TMapObject* object : cell.List()) {
             sceneryCount += object->Kind() != TObjectKind::Ant ? 1 : 0;
         }
@@ -141,7 +132,7 @@ std::string FormatState(const TWorld& world) {
     out += "objects";
     AppendField(out, sceneryCount);
     out += '\n';
-    ForEachCell(map, [&](int32_t, int32_t, const TGridList& cell) {
+    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
         for (const TMapObject* object : cell.List()) {
             if (object->Kind() != TObjectKind::Ant) {
                 AppendScenery(out, static_cast<const TScenery&>(*object));
@@ -152,7 +143,7 @@ std::string FormatState(const TWorld& world) {
     out += "cells";
     AppendField(out, cellCount);
     out += '\n';
-    ForEachCell(map, [&](int32_t row, int32_t column, const TGridList& cell) {
+    map.ForEachCell([&](int32_t row, int32_t column, const TGridList& cell) {
         if (cell.List().empty()) {
             return;
         }

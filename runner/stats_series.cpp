@@ -10,12 +10,7 @@
 namespace {
 
 /// ",VALUE" for a whole number.
-void AppendCount(std::string& out, uint64_t value) {
-    out += ',';
-    out += std::to_string(value);
-}
-
-void AppendCount(std::string& out, int64_t value) {
+template <class TCount> void AppendCount(std::string& out, TCount value) {
     out += ',';
     out += std::to_string(value);
 }

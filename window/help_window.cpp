@@ -1,5 +1,7 @@
 #include "window/help_window.h"
 
+#include "window/form_look.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -64,13 +66,7 @@ THelpWindow::THelpWindow(const QList<TKeyHelp>& keys, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Wuselgarten – Hilfe"));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(12);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    UseFormLook(*this);
 
     auto* text = new QLabel(HelpText(keys), this);
     text->setObjectName(QStringLiteral("HelpText"));

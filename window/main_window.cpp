@@ -1,5 +1,7 @@
 #include "window/main_window.h"
 
+#include "window/form_look.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
@@ -53,15 +55,8 @@ TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
       background_(std::move(background)) {
     setObjectName(QStringLiteral("Form1"));
     ShowStateInTitle();
-    // Every control takes the window's font. Where Verdana is missing, fontconfig substitutes
-    // it (DejaVu Sans on Debian), and every text still fits its control.
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(12);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    // Every control takes the window's font.
+    UseFormLook(*this);
     setAutoFillBackground(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFixedSize(LayoutWidth, LayoutHeight);

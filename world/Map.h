@@ -88,6 +88,14 @@ public:
     int32_t ColumnOf(float x) const;
     /// The row of a y coordinate: Y / CellH with the fraction dropped.
     int32_t RowOf(float y) const;
+    /// Calls Visit(row, column, cell) for every cell, rows from 0, columns from 0.
+    template <class TVisit> void ForEachCell(TVisit visit) const {
+        for (int32_t row = 0; row < rows_; ++row) {
+            for (int32_t column = 0; column < cols_; ++column) {
+                visit(row, column, Cell(row, column));
+            }
+        }
+    }
     const TGridList& Cell(int32_t row, int32_t column) const {
         return grid_[CellIndex(row, column)];
     }
