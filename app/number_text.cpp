@@ -186,3 +186,12 @@ long double ReadRealNumber(std::string_view text) {
     }
     return DecimalValue(negative, digits, exponent - static_cast<int64_t>(fractionDigits));
 }
+
+// std::to_chars with a precision formats as printf does in the "C" locale, so the text is the
+// same whatever locale the process runs in.
+std::string FormatFloat(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The lenient reading of numbers typed into the settings fields. The decimal separator is the
@@ -14,3 +15,6 @@ int64_t ReadWholeNumber(std::string_view text);
 /// A real number: blanks, sign, digits, ".", digits, exponent; its value in extended precision.
 /// Too large a value gives an infinity.
 long double ReadRealNumber(std::string_view text);
+
+/// A 32-bit float as C's "%.9g" of its value, whatever the locale: the dump's numbers.
+std::string FormatFloat(float value);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "app/number_text.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
 #include "world/scenery.h"
@@ -18,13 +19,8 @@ void AppendInteger(std::string& out, int64_t value) {
     out.append(buffer, result.ptr);
 }
 
-// std::to_chars with a precision formats as printf does in the "C" locale, so the dump reads the
-// same whatever locale the process runs in.
 void AppendFloat(std::string& out, float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::general, 9);
-    out.append(buffer, result.ptr);
+    out += FormatFloat(value);
 }
 
 void AppendField(std::string& out, int64_t value) {
@@ -97,12 +93,6 @@ void AppendEntry(std::string& out, const TMapObject& object) {
 }
 
 } // namespace
-
-std::string FormatFloat(float value) {
-    std::string text;
-    AppendFloat(text, value);
-    return text;
-}
 
 std::string FormatState(const TWorld& world) {
     const TMap& map = world.Map();

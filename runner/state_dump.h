@@ -15,8 +15,5 @@ std::string FormatState(const TWorld& world);
 /// "P1", width and height, then one digit per pixel, row by row: 1 for a black start pixel.
 std::string FormatMask(const TDrawing& mask);
 
-/// A 32-bit float as C's "%.9g" of its value, whatever the locale.
-std::string FormatFloat(float value);
-
 /// Writes Bytes to the file at Path; throws std::runtime_error "cannot write PATH: reason".
 void WriteFile(const std::string& path, std::string_view bytes);

@@ -3,19 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/stats_table.h"
 #include "colony/world.h"
 #include "platform/output_file.h"
 
 // The stats command's time series: a CSV file with a header line and one row every N ticks of
 // the counts and the census. It appears under its name when it ends: at the next stats command
 // or at the end of the scenario.
-
-/// The header line: "tick" and the figures' column names, comma-separated, with its line feed.
-std::string StatsHeader();
-
-/// The row of the world as it is now, in the header's order, with its line feed; the food left
-/// is written as the dump writes floats.
-std::string StatsRow(const TWorld& world);
 
 class TStatsSeries {
 public:

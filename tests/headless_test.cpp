@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/number_text.h"
 #include "colony/hormiguita.h"
 #include "colony/population.h"
 #include "colony/settings.h"
