@@ -6,6 +6,7 @@
 // every new meets its own delete). Replacement functions belong to one program, not to a
 // library: include this header in exactly one source file of an executable, the runner's main.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +14,11 @@
 
 namespace counting_new {
 
-inline uint64_t Allocations = 0;
+// Atomic, since the runs of a sweep allocate on several threads at once.
+inline std::atomic<uint64_t> Allocations = 0;
 
 inline void* Allocate(std::size_t size, std::size_t alignment) {
-    ++Allocations;
+    Allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
     for (;;) {
         void* memory = alignment <= alignof(std::max_align_t)
@@ -45,7 +47,7 @@ inline void* AllocateOrNull(std::size_t size, std::size_t alignment) noexcept {
 
 /// The heap allocations made so far.
 inline uint64_t CountedAllocations() {
-    return counting_new::Allocations;
+    return counting_new::Allocations.load(std::memory_order_relaxed);
 }
 
 constexpr std::size_t DefaultAlignment = alignof(std::max_align_t);

@@ -1,8 +1,6 @@
 // wuselgarten-headless: runs the colony without a window, driven by a scenario file.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -13,6 +11,7 @@
 #include "runner/run_stats.h"
 #include "runner/runner.h"
 #include "runner/scenario.h"
+#include "runner/sweep_command.h"
 #include "runner/usage.h"
 
 namespace {
@@ -28,20 +27,6 @@ void PrintOutOfMemory(const std::string& doing) {
     std::fprintf(stderr, "wuselgarten-headless: out of memory while %s\n", doing.c_str());
 }
 
-/// Writes Text to standard output; false, with a message, when it cannot be written (a full
-/// device, a closed descriptor).
-bool WriteStandardOutput(const std::string& text) {
-    errno = 0;
-    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-    if (!written || std::ferror(stdout) != 0) {
-        const int error = errno != 0 ? errno : EIO;
-        std::fprintf(stderr, "wuselgarten-headless: cannot write to standard output: %s\n",
-                     std::strerror(error));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +40,9 @@ int main(int argc, char** argv) {
     if (options.Help || options.Version) {
         return WriteStandardOutput(options.Help ? HeadlessHelp() : HeadlessVersion()) ? 0
                                                                                       : ExitFailure;
+    }
+    if (options.Mode != THeadlessMode::Scenario) {
+        return RunSweepMode(options, argc > 0 ? argv[0] : "wuselgarten-headless");
     }
     const std::string scenarioName =
         options.ScenarioPath == "-" ? "standard input" : options.ScenarioPath;

@@ -323,6 +323,10 @@ std::string_view CommandName(TCommandKind kind) {
     return "?";
 }
 
+std::vector<std::string> ScenarioTokens(std::string_view line, int64_t lineNumber) {
+    return SplitTokens(line, lineNumber);
+}
+
 std::vector<TCommand> ParseScenario(std::string_view text) {
     std::vector<TCommand> commands;
     int64_t lineNumber = 0;

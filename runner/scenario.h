@@ -92,6 +92,10 @@ constexpr size_t MaxScenarioLineBytes = size_t{1} << 20;
 /// The word that starts a command of this kind in a scenario.
 std::string_view CommandName(TCommandKind kind);
 
+/// The tokens of one scenario line as the parser reads them (a quoted token without its quotes
+/// and escapes); throws TScenarioError for a malformed string.
+std::vector<std::string> ScenarioTokens(std::string_view line, int64_t lineNumber);
+
 /// Parses a whole scenario; throws TScenarioError for the first malformed line. A line ends at
 /// a line feed, a carriage return followed by a line feed, or a carriage return alone.
 std::vector<TCommand> ParseScenario(std::string_view text);

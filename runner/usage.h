@@ -9,10 +9,25 @@
 
 // The runner's command line: its options, the reading of its arguments and its help.
 
+/// What the runner does.
+enum class THeadlessMode {
+    Scenario, ///< runs one scenario
+    Sweep,    ///< --sweep: every run of a sweep, the table of all
+    Plan,     ///< --sweep --plan: the command line of each run
+    SweepRun, ///< --sweep --run K: one run, its table of one row
+    Merge     ///< --merge: the tables of runs joined into one
+};
+
 struct THeadlessArguments {
-    std::string ScenarioPath; ///< "-" for standard input
-    uint32_t Seed = 0;        ///< the random generator's first seed
-    bool Stats = false;       ///< print the figures of the last tick command after the run
+    THeadlessMode Mode = THeadlessMode::Scenario;
+    std::string ScenarioPath;            ///< "-" for standard input
+    std::string SweepPath;               ///< --sweep; with --merge, the sweep to count the runs of
+    std::string OutPath;                 ///< --out; empty for standard output
+    int Jobs = 0;                        ///< --jobs; 0 for one per core
+    int64_t RunNumber = 0;               ///< --run
+    std::vector<std::string> TablePaths; ///< --merge: the tables
+    uint32_t Seed = 0;                   ///< the random generator's first seed
+    bool Stats = false; ///< print the figures of the last tick command after the run
     bool Help = false;
     bool Version = false;
 };

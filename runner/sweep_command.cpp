@@ -1,0 +1,193 @@
+#include "runner/sweep_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "platform/output_file.h"
+#include "runner/scenario.h"
+#include "runner/sweep_file.h"
+#include "runner/sweep_jobs.h"
+#include "runner/sweep_merge.h"
+#include "runner/sweep_plan.h"
+#include "runner/sweep_run.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitBadInput = 2;
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "wuselgarten-headless: %s\n", message.c_str());
+}
+
+/// Writes the table to Path, or to standard output when Path is empty; false with a message
+/// when it cannot be written.
+bool WriteTable(const std::string& path, const std::string& table) {
+    if (path.empty()) {
+        return WriteStandardOutput(table);
+    }
+    try {
+        TOutputFile file(path, "CSV");
+        if (std::fwrite(table.data(), 1, table.size(), file.File()) != table.size()) {
+            file.Fail(std::strerror(errno != 0 ? errno : EIO));
+        }
+        file.Commit();
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return false;
+    }
+    return true;
+}
+
+/// The sweep file read and checked; none, with the message printed and Status set, when it
+/// cannot be read or is malformed.
+std::optional<TSweep> LoadSweep(const std::string& path, int& status) {
+    try {
+        return ReadSweep(ReadScenarioFile(path));
+    } catch (const TScenarioError& error) {
+        PrintError((path == "-" ? "standard input" : path) + ": " + error.what());
+        status = ExitBadInput;
+    } catch (const TScenarioFileError& error) {
+        PrintError(error.what());
+        status = ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory while reading the sweep " + path);
+        status = ExitFailure;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        status = ExitFailure;
+    }
+    return std::nullopt;
+}
+
+/// "run K (randomness 0.4, seed 1)" for the messages.
+std::string RunName(const TSweep& sweep, int64_t number) {
+    const TSweepRun run = sweep.Run(number);
+    std::string name = "run " + std::to_string(number);
+    for (size_t i = 0; i < run.Varied.size(); ++i) {
+        name += i == 0 ? " (" : ", ";
+        name += SweepNameText(sweep.Axes()[i].Name);
+        name += " " + run.Varied[i];
+    }
+    return name + (run.Varied.empty() ? "" : ")");
+}
+
+int RunWholeSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
+    const int threads = arguments.Jobs > 0 ? arguments.Jobs : DefaultJobThreads();
+    std::FILE* progress = isatty(STDERR_FILENO) != 0 ? stderr : nullptr;
+    const std::vector<TJobOutcome> outcomes = RunJobs(
+        sweep.RunCount(), threads, [&sweep](int64_t number) { return RunSweepRow(sweep, number); },
+        progress);
+    std::string table = SweepHeader(sweep);
+    int failed = 0;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].Error.empty()) {
+            table += outcomes[i].Text;
+        } else {
+            PrintError(RunName(sweep, static_cast<int64_t>(i) + 1) + ": " + outcomes[i].Error);
+            ++failed;
+        }
+    }
+    if (failed > 0) {
+        PrintError(std::to_string(failed) + " of " + std::to_string(outcomes.size()) +
+                   " runs failed; the table holds the rows of the others");
+    }
+    return WriteTable(arguments.OutPath, table) && failed == 0 ? 0 : ExitFailure;
+}
+
+int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
+    if (arguments.RunNumber > sweep.RunCount()) {
+        PrintError("--run " + std::to_string(arguments.RunNumber) + ": the sweep has only " +
+                   std::to_string(sweep.RunCount()) + " runs");
+        return ExitBadInput;
+    }
+    std::string row;
+    try {
+        row = RunSweepRow(sweep, arguments.RunNumber);
+    } catch (const std::bad_alloc&) {
+        PrintError(RunName(sweep, arguments.RunNumber) + ": out of memory");
+        return ExitFailure;
+    } catch (const std::exception& error) {
+        PrintError(RunName(sweep, arguments.RunNumber) + ": " + error.what());
+        return ExitFailure;
+    }
+    return WriteTable(arguments.OutPath, SweepHeader(sweep) + row) ? 0 : ExitFailure;
+}
+
+int MergeTables(const THeadlessArguments& arguments) {
+    std::optional<int64_t> runCount;
+    if (!arguments.SweepPath.empty()) {
+        int status = 0;
+        const std::optional<TSweep> sweep = LoadSweep(arguments.SweepPath, status);
+        if (!sweep) {
+            return status;
+        }
+        runCount = sweep->RunCount();
+    }
+    std::string merged;
+    try {
+        std::vector<TSweepTable> tables;
+        for (const std::string& path : arguments.TablePaths) {
+            tables.push_back({path, ReadScenarioFile(path)});
+        }
+        merged = MergeSweepTables(tables, runCount);
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory while merging the tables");
+        return ExitFailure;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return ExitFailure;
+    }
+    return WriteTable(arguments.OutPath, merged) ? 0 : ExitFailure;
+}
+
+} // namespace
+
+bool WriteStandardOutput(const std::string& text) {
+    errno = 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!written || std::ferror(stdout) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        PrintError(std::string("cannot write to standard output: ") + std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+int RunSweepMode(const THeadlessArguments& arguments, const std::string& program) {
+    if (arguments.Mode == THeadlessMode::Merge) {
+        return MergeTables(arguments);
+    }
+    int status = 0;
+    const std::optional<TSweep> sweep = LoadSweep(arguments.SweepPath, status);
+    if (!sweep) {
+        return status;
+    }
+    try {
+        switch (arguments.Mode) {
+        case THeadlessMode::Plan:
+            return WriteStandardOutput(
+                       FormatSweepPlan(program, arguments.SweepPath, sweep->RunCount()))
+                       ? 0
+                       : ExitFailure;
+        case THeadlessMode::SweepRun:
+            return RunOneOfSweep(*sweep, arguments);
+        case THeadlessMode::Sweep:
+        case THeadlessMode::Scenario:
+        case THeadlessMode::Merge:
+            return RunWholeSweep(*sweep, arguments);
+        }
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory while running the sweep");
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+    }
+    return ExitFailure;
+}

@@ -1,0 +1,267 @@
+#include "runner/sweep_file.h"
+
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+constexpr TSweepName Names[] = {TSweepName::Ants, TSweepName::Randomness, TSweepName::Speed,
+                                TSweepName::Seed};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+/// Whether a line holds nothing but blanks or a comment.
+bool IsEmptyLine(std::string_view line) {
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) {
+        ++first;
+    }
+    return first == line.size() || line[first] == '#';
+}
+
+/// The lines of Text, split as the scenario parser splits them.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        end = end == std::string_view::npos ? text.size() : end;
+        lines.push_back(text.substr(start, end - start));
+        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string NameList() {
+    return "ants, randomness, speed or seed";
+}
+
+std::optional<TSweepName> FindName(std::string_view word) {
+    for (const TSweepName name : Names) {
+        if (word == SweepNameText(name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A seed: decimal digits alone, at most 4294967295, as --seed reads it.
+uint32_t ReadSeedValue(const std::string& text, int64_t line) {
+    uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+        throw TScenarioError(line, "a seed is a whole number from 0 to 4294967295, not '" +
+                                       text.substr(0, 40) + "'");
+    }
+    return seed;
+}
+
+TSweepAxis ReadAxis(const std::vector<std::string>& tokens, int64_t line) {
+    if (tokens.size() < 2) {
+        throw TScenarioError(line, "missing name, expected: vary NAME VALUE...");
+    }
+    const std::optional<TSweepName> name = FindName(tokens[1]);
+    if (!name) {
+        throw TScenarioError(line, "unknown vary name '" + tokens[1].substr(0, 40) + "' (" +
+                                       NameList() + ")");
+    }
+    if (tokens.size() < 3) {
+        throw TScenarioError(line, "vary " + std::string(SweepNameText(*name)) + " has no values");
+    }
+    TSweepAxis axis{.Name = *name, .Values = {tokens.begin() + 2, tokens.end()}, .Line = line};
+    for (const std::string& value : axis.Values) {
+        if (value.find('\0') != std::string::npos) {
+            throw TScenarioError(line, "a value contains a NUL byte");
+        }
+        if (*name == TSweepName::Seed) {
+            ReadSeedValue(value, line);
+        }
+    }
+    return axis;
+}
+
+bool WritesFile(TCommandKind kind) {
+    switch (kind) {
+    case TCommandKind::Dump:
+    case TCommandKind::Snapshot:
+    case TCommandKind::Mask:
+    case TCommandKind::Save:
+    case TCommandKind::Film:
+    case TCommandKind::Frames:
+    case TCommandKind::Stats:
+        return true;
+    case TCommandKind::Tick:
+    case TCommandKind::Press:
+    case TCommandKind::Apply:
+    case TCommandKind::Load:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string_view SweepNameText(TSweepName name) {
+    switch (name) {
+    case TSweepName::Ants:
+        return "ants";
+    case TSweepName::Randomness:
+        return "randomness";
+    case TSweepName::Speed:
+        return "speed";
+    case TSweepName::Seed:
+        return "seed";
+    }
+    return "?";
+}
+
+TSweep::TSweep(std::string_view text) {
+    // The scenario is the file without its vary lines, which become blank lines, so that every
+    // command keeps its line number.
+    std::string scenario;
+    int64_t line = 0;
+    int64_t firstCommand = 0;
+    for (const std::string_view content : SplitLines(text)) {
+        ++line;
+        const bool empty = IsEmptyLine(content);
+        const std::vector<std::string> tokens =
+            empty ? std::vector<std::string>{} : ScenarioTokens(content, line);
+        if (empty || tokens.front() != "vary") {
+            firstCommand = firstCommand == 0 && !empty ? line : firstCommand;
+            scenario.append(content);
+            scenario += '\n';
+            continue;
+        }
+        if (firstCommand != 0) {
+            throw TScenarioError(line, "a vary line after the first command (line " +
+                                           std::to_string(firstCommand) +
+                                           "); the vary lines come first");
+        }
+        TSweepAxis axis = ReadAxis(tokens, line);
+        for (const TSweepAxis& other : axes_) {
+            if (other.Name == axis.Name) {
+                throw TScenarioError(line, std::string(SweepNameText(axis.Name)) +
+                                               " is varied twice (first at line " +
+                                               std::to_string(other.Line) + ")");
+            }
+        }
+        const auto values = static_cast<int64_t>(axis.Values.size());
+        if (values > MaxSweepRuns / runCount_) {
+            throw TScenarioError(line, "the sweep has more than " + std::to_string(MaxSweepRuns) +
+                                           " runs");
+        }
+        runCount_ *= values;
+        axes_.push_back(std::move(axis));
+        scenario += '\n';
+    }
+    commands_ = ParseScenario(scenario);
+}
+
+TSweepRun TSweep::Run(int64_t number) const {
+    TSweepRun run;
+    run.Number = number;
+    run.Varied.resize(axes_.size());
+    // The last vary line varies fastest: its value is the lowest digit of the run's index.
+    auto rest = number - 1;
+    for (size_t i = axes_.size(); i-- > 0;) {
+        const TSweepAxis& axis = axes_[i];
+        const auto count = static_cast<int64_t>(axis.Values.size());
+        const std::string& value = axis.Values[static_cast<size_t>(rest % count)];
+        rest /= count;
+        run.Varied[i] = value;
+        switch (axis.Name) {
+        case TSweepName::Ants:
+            run.Texts.AntCount = value;
+            break;
+        case TSweepName::Randomness:
+            run.Texts.Randomness = value;
+            break;
+        case TSweepName::Speed:
+            run.Texts.Speed = value;
+            break;
+        case TSweepName::Seed:
+            run.Seed = ReadSeedValue(value, axis.Line);
+            break;
+        }
+    }
+    return run;
+}
+
+std::vector<TCommand> TSweep::CommandsOf(const TSweepRun& run) const {
+    std::vector<TCommand> commands = commands_;
+    for (TCommand& command : commands) {
+        if (!command.Path.empty()) {
+            command.Path = FillSweepPath(command.Path, run);
+        }
+    }
+    return commands;
+}
+
+size_t TSweep::WrittenPathCount() const {
+    size_t count = 0;
+    for (const TCommand& command : commands_) {
+        count += WritesFile(command.Kind) ? 1 : 0;
+    }
+    return count;
+}
+
+std::string FillSweepPath(std::string_view path, const TSweepRun& run) {
+    const std::pair<std::string_view, std::string> fields[] = {
+        {"{run}", std::to_string(run.Number)}, {"{seed}", std::to_string(run.Seed)},
+        {"{ants}", run.Texts.AntCount},        {"{randomness}", run.Texts.Randomness},
+        {"{speed}", run.Texts.Speed},
+    };
+    std::string filled;
+    size_t i = 0;
+    while (i < path.size()) {
+        bool replaced = false;
+        for (const auto& [field, value] : fields) {
+            if (path.substr(i).starts_with(field)) {
+                filled += value;
+                i += field.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            filled += path[i++];
+        }
+    }
+    return filled;
+}
+
+void CheckSweepPaths(const TSweep& sweep) {
+    struct TWriter {
+        int64_t Run;
+        int64_t Line;
+    };
+    std::unordered_map<std::string, TWriter> writers;
+    for (int64_t number = 1; number <= sweep.RunCount(); ++number) {
+        for (const TCommand& command : sweep.CommandsOf(sweep.Run(number))) {
+            if (!WritesFile(command.Kind)) {
+                continue;
+            }
+            const auto [known, added] =
+                writers.try_emplace(command.Path, TWriter{number, command.Line});
+            if (!added && known->second.Run != number) {
+                throw TScenarioError(command.Line,
+                                     "runs " + std::to_string(known->second.Run) + " and " +
+                                         std::to_string(number) + " would both write '" +
+                                         command.Path.substr(0, 80) + "' (line " +
+                                         std::to_string(known->second.Line) +
+                                         "); put {run} or the varied names into the path");
+            }
+        }
+    }
+}
+
+TSweep ReadSweep(std::string_view text) {
+    TSweep sweep(text);
+    CheckSweepPaths(sweep);
+    return sweep;
+}

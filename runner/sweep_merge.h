@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Joining the tables of a sweep's runs, written apart (--run K on other machines), into the
+// table the whole sweep writes: one header, the rows in the order of their run column.
+
+/// A table that does not fit the others; what() names its file.
+class TMergeError : public std::runtime_error {
+public:
+    explicit TMergeError(const std::string& message);
+};
+
+/// A table to join: its file's name, for the messages, and its text.
+struct TSweepTable {
+    std::string Name;
+    std::string Text;
+};
+
+/// The joined table; throws TMergeError for a table without a header, a header unlike the
+/// first table's, a row without a run number or not ended by a line feed, a run in two rows,
+/// and a run missing between 1 and the highest (or RunCount, when given).
+std::string MergeSweepTables(const std::vector<TSweepTable>& tables,
+                             std::optional<int64_t> runCount = std::nullopt);

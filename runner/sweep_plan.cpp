@@ -1,0 +1,31 @@
+#include "runner/sweep_plan.h"
+
+std::string ShellQuoted(std::string_view text) {
+    const bool safe =
+        !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789_./+-=:,@%") == std::string_view::npos;
+    if (safe) {
+        return std::string(text);
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string FormatSweepPlan(std::string_view program, std::string_view sweepPath,
+                            int64_t runCount) {
+    const std::string start = ShellQuoted(program) + " --sweep " + ShellQuoted(sweepPath);
+    std::string plan;
+    for (int64_t run = 1; run <= runCount; ++run) {
+        const std::string number = std::to_string(run);
+        plan += start + " --run " + number + " --out row-" + number + ".csv\n";
+    }
+    return plan;
+}

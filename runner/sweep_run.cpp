@@ -1,0 +1,45 @@
+#include "runner/sweep_run.h"
+
+#include "app/stats_table.h"
+#include "runner/runner.h"
+
+std::string CsvField(std::string_view text) {
+    const bool plain = !text.empty() && text.find_first_of(",\"\r\n") == std::string_view::npos &&
+                       text.front() != ' ' && text.back() != ' ' && text.front() != '\t' &&
+                       text.back() != '\t';
+    if (plain) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + '"';
+}
+
+std::string SweepHeader(const TSweep& sweep) {
+    std::string header = "run,";
+    for (const TSweepAxis& axis : sweep.Axes()) {
+        header += SweepNameText(axis.Name);
+        header += ',';
+    }
+    return header + StatsHeader();
+}
+
+std::string RunSweepRow(const TSweep& sweep, int64_t number) {
+    const TSweepRun run = sweep.Run(number);
+    TGarden garden;
+    garden.FormShow(TWorldStart{.Seed = run.Seed});
+    std::string antCount = run.Texts.AntCount;
+    garden.ApplySettings(antCount, run.Texts.Randomness, run.Texts.Speed);
+    RunCommands(garden, sweep.CommandsOf(run));
+    std::string row = std::to_string(number) + ',';
+    for (const std::string& value : run.Varied) {
+        row += CsvField(value);
+        row += ',';
+    }
+    return row + StatsRow(garden.World());
+}
