@@ -1,0 +1,239 @@
+#include "runner/sweep_merge.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runner/sweep_plan.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string Header = "run,seed,tick\n";
+
+/// The message of the TMergeError that merging throws, or "accepted".
+std::string Refusal(const std::vector<TSweepTable>& tables, std::optional<int64_t> count = {}) {
+    try {
+        MergeSweepTables(tables, count);
+    } catch (const TMergeError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(SweepMerge, RowsComeInTheOrderOfTheirRunWhateverTheFiles) {
+    const std::vector<TSweepTable> tables = {{"b.csv", Header + "3,\"0,1\",9\n1,5,9\n"},
+                                             {"a.csv", Header + "2,6,9\n"},
+                                             {"empty.csv", Header}};
+    const std::string merged = Header + "1,5,9\n2,6,9\n3,\"0,1\",9\n";
+    EXPECT_EQ(MergeSweepTables(tables), merged);
+    EXPECT_EQ(MergeSweepTables(tables, 3), merged);
+}
+
+TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
+    struct TCase {
+        std::vector<TSweepTable> Tables;
+        std::optional<int64_t> Count;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{}, {}, "no table to merge"},
+        {{{"a.csv", ""}}, {}, "a.csv: not a sweep table (no header line starting with \"run,\")"},
+        {{{"a.csv", "tick,bites\n1,2\n"}},
+         {},
+         "a.csv: not a sweep table (no header line starting with \"run,\")"},
+        {{{"a.csv", Header + "1,5,9\n"}, {"b.csv", "run,ants,tick\n2,5,9\n"}},
+         {},
+         "b.csv: its header differs from that of a.csv"},
+        {{{"a.csv", Header + "1,5,9\n"}, {"b.csv", Header + "2,5,9\n1,6,9\n"}},
+         {},
+         "run 1 is in a.csv (line 2) and in b.csv (line 3)"},
+        {{{"a.csv", Header + "1,5,9\n3,5,9\n"}}, {}, "run 2 is missing"},
+        {{{"a.csv", Header + "2,5,9\n"}}, {}, "run 1 is missing"},
+        {{{"a.csv", Header + "1,5,9\n2,5,9\n"}}, 3, "run 3 is missing"},
+        {{{"a.csv", Header + "1,5,9\n2,5,9\n"}}, 1, "run 2 is past the sweep's 1 runs"},
+        {{{"a.csv", Header + "1,5,9"}}, {}, "a.csv: line 2 is not ended by a line feed"},
+        {{{"a.csv", Header + "x,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "01,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "0,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "\n"}}, {}, "a.csv: line 2 has no run number"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        EXPECT_EQ(Refusal(c.Tables, c.Count), c.Message);
+    }
+}
+
+TEST(SweepPlan, OneQuotedCommandLinePerRun) {
+    EXPECT_EQ(FormatSweepPlan("./wuselgarten-headless", "my sweep's.txt", 2),
+              "./wuselgarten-headless --sweep 'my sweep'\\''s.txt' --run 1 --out row-1.csv\n"
+              "./wuselgarten-headless --sweep 'my sweep'\\''s.txt' --run 2 --out row-2.csv\n");
+    struct TCase {
+        const char* Text;
+        const char* Quoted;
+    };
+    const TCase cases[] = {
+        {"/usr/bin/a-b_c.d+e=f:g,h@i%j", "/usr/bin/a-b_c.d+e=f:g,h@i%j"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"$HOME", "'$HOME'"},
+        {"*.txt", "'*.txt'"},
+        {"it's", "'it'\\''s'"},
+        {"~/x", "'~/x'"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ShellQuoted(c.Text), c.Quoted) << c.Text;
+    }
+}
+
+struct TProgramRun {
+    int ExitCode = -1;
+    std::string Stdout;
+    std::string Stderr;
+};
+
+std::string Contents(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+/// Runs a shell command in Dir, with the runner's path as $RUNNER.
+TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
+    const std::string line = "cd '" + dir.Path().string() +
+                             "' && RUNNER='" WUSEL_HEADLESS_PATH "' && (" + command +
+                             ") >stdout.txt 2>stderr.txt";
+    const int status = std::system(line.c_str());
+    TProgramRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Stdout = Contents(dir / "stdout.txt");
+    run.Stderr = Contents(dir / "stderr.txt");
+    return run;
+}
+
+const std::string Sweep = "vary randomness 0.1 0.4\nvary seed 0 1 2\n"
+                          "press 300 230 food\npress 200 230 nest\ntick 150\n";
+
+TEST(SweepProgram, TheTableIsTheSameAtAnyNumberOfJobs) {
+    const TTempDir dir;
+    std::ofstream(dir / "sweep.txt") << Sweep;
+    const TProgramRun one = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs 1");
+    const TProgramRun four = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs=4 --out t.csv");
+    EXPECT_EQ(one.ExitCode, 0) << one.Stderr;
+    EXPECT_EQ(four.ExitCode, 0) << four.Stderr;
+    EXPECT_EQ(one.Stderr, "") << "no progress line where standard error is no terminal";
+    EXPECT_EQ(four.Stdout, "");
+    EXPECT_EQ(Contents(dir / "t.csv"), one.Stdout);
+    EXPECT_EQ(std::count(one.Stdout.begin(), one.Stdout.end(), '\n'), 7);
+    EXPECT_TRUE(one.Stdout.starts_with("run,randomness,seed,tick,")) << one.Stdout;
+}
+
+TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "GNU parallel is not installed";
+    }
+    const TTempDir dir;
+    std::ofstream(dir / "sweep.txt") << Sweep;
+    const TProgramRun whole = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt");
+    ASSERT_EQ(whole.ExitCode, 0) << whole.Stderr;
+    const TProgramRun plan = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --plan");
+    ASSERT_EQ(plan.ExitCode, 0) << plan.Stderr;
+    EXPECT_EQ(std::count(plan.Stdout.begin(), plan.Stdout.end(), '\n'), 6);
+    EXPECT_NE(plan.Stdout.find(" --sweep sweep.txt --run 6 --out row-6.csv\n"), std::string::npos)
+        << plan.Stdout;
+    const TProgramRun spread = RunShell(
+        dir, "\"$RUNNER\" --sweep sweep.txt --plan | parallel --will-cite --halt now,fail=1 -j 3");
+    ASSERT_EQ(spread.ExitCode, 0) << spread.Stderr;
+    const TProgramRun merged =
+        RunShell(dir, "\"$RUNNER\" --merge --sweep sweep.txt --out merged.csv row-*.csv");
+    ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;
+    EXPECT_EQ(Contents(dir / "merged.csv"), whole.Stdout);
+    const std::string firstRow = Contents(dir / "row-1.csv");
+    EXPECT_EQ(firstRow, whole.Stdout.substr(0, firstRow.size())) << "a table of its own";
+
+    std::filesystem::remove(dir / "row-6.csv");
+    const TProgramRun short6 = RunShell(dir, "\"$RUNNER\" --merge --sweep sweep.txt row-*.csv");
+    EXPECT_EQ(short6.ExitCode, 1);
+    EXPECT_EQ(short6.Stderr, "wuselgarten-headless: run 6 is missing\n");
+}
+
+TEST(SweepProgram, AFailedRunIsNamedAndTheOthersKeepTheirRows) {
+    const TTempDir dir;
+    std::filesystem::create_directory(dir / "d1");
+    std::ofstream(dir / "sweep.txt") << "vary seed 0 1 2\ntick 3\ndump d{seed}/state.txt\n";
+    const TProgramRun run = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs 2");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Stderr,
+              "wuselgarten-headless: run 1 (seed 0): cannot write d0/state.txt: No such file or "
+              "directory\n"
+              "wuselgarten-headless: run 3 (seed 2): cannot write d2/state.txt: No such file or "
+              "directory\n"
+              "wuselgarten-headless: 2 of 3 runs failed; the table holds the rows of the others\n");
+    EXPECT_TRUE(run.Stdout.starts_with("run,seed,tick,")) << run.Stdout;
+    EXPECT_NE(run.Stdout.find("\n2,1,3,"), std::string::npos) << run.Stdout;
+    EXPECT_EQ(std::count(run.Stdout.begin(), run.Stdout.end(), '\n'), 2);
+}
+
+TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
+    const TTempDir dir;
+    std::ofstream(dir / "sweep.txt") << "vary seed 0 1\ntick 1\n";
+    std::ofstream(dir / "bad.txt") << "tick 1\nvary seed 0 1\n";
+    struct TCase {
+        const char* Arguments;
+        int ExitCode;
+        const char* Stderr;
+    };
+    const TCase cases[] = {
+        {"--sweep sweep.txt --run 3", 2,
+         "wuselgarten-headless: --run 3: the sweep has only 2 runs\n"},
+        {"--sweep sweep.txt --run 0", 2,
+         "wuselgarten-headless: --run takes a whole number from 1 to 1000000, not '0' (see "
+         "--help)\n"},
+        {"--sweep sweep.txt --jobs 0", 2,
+         "wuselgarten-headless: --jobs takes a whole number from 1 to 1024, not '0' (see "
+         "--help)\n"},
+        {"--sweep sweep.txt --seed 4", 2,
+         "wuselgarten-headless: --seed goes only with a scenario (a sweep varies its seed) (see "
+         "--help)\n"},
+        {"--sweep sweep.txt --plan --run 1", 2,
+         "wuselgarten-headless: --run goes only with --sweep, without --plan (see --help)\n"},
+        {"--sweep sweep.txt --run 1 --jobs 2", 2,
+         "wuselgarten-headless: --jobs goes only with --sweep, without --plan or --run (see "
+         "--help)\n"},
+        {"--sweep sweep.txt --plan --out x", 2,
+         "wuselgarten-headless: --out goes only with --sweep, --run or --merge (see --help)\n"},
+        {"--sweep sweep.txt sweep.txt", 2,
+         "wuselgarten-headless: a sweep takes no scenario: its file holds the scenario (see "
+         "--help)\n"},
+        {"--merge", 2, "wuselgarten-headless: no table to merge (see --help)\n"},
+        {"sweep.txt --jobs 2", 2,
+         "wuselgarten-headless: --jobs goes only with --sweep (see --help)\n"},
+        {"sweep.txt --out x", 2,
+         "wuselgarten-headless: --out goes only with --sweep, --run or --merge (see --help)\n"},
+        {"--sweep bad.txt", 2,
+         "wuselgarten-headless: bad.txt: line 2: a vary line after the first command (line 1); "
+         "the vary lines come first\n"},
+        {"--sweep missing.txt", 1,
+         "wuselgarten-headless: cannot read missing.txt: No such file or directory\n"},
+        {"--merge missing.csv", 1,
+         "wuselgarten-headless: cannot read missing.csv: No such file or directory\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        const TProgramRun run = RunShell(dir, std::string("\"$RUNNER\" ") + c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_EQ(run.Stderr, c.Stderr);
+        EXPECT_EQ(run.Stdout, "");
+    }
+}
+
+} // namespace
