@@ -121,22 +121,13 @@ int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
 }
 
 int MergeTables(const THeadlessArguments& arguments) {
-    std::optional<int64_t> runCount;
-    if (!arguments.SweepPath.empty()) {
-        int status = 0;
-        const std::optional<TSweep> sweep = LoadSweep(arguments.SweepPath, status);
-        if (!sweep) {
-            return status;
-        }
-        runCount = sweep->RunCount();
-    }
     std::string merged;
     try {
         std::vector<TSweepTable> tables;
         for (const std::string& path : arguments.TablePaths) {
             tables.push_back({path, ReadScenarioFile(path)});
         }
-        merged = MergeSweepTables(tables, runCount);
+        merged = MergeSweepTables(tables);
     } catch (const std::bad_alloc&) {
         PrintError("out of memory while merging the tables");
         return ExitFailure;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -31,8 +32,7 @@ struct TRow {
 
 TMergeError::TMergeError(const std::string& message) : std::runtime_error(message) {}
 
-std::string MergeSweepTables(const std::vector<TSweepTable>& tables,
-                             std::optional<int64_t> runCount) {
+std::string MergeSweepTables(const std::vector<TSweepTable>& tables) {
     if (tables.empty()) {
         throw TMergeError("no table to merge");
     }
@@ -74,11 +74,6 @@ std::string MergeSweepTables(const std::vector<TSweepTable>& tables,
             start = end + 1;
         }
     }
-    const int64_t last = runCount.value_or(rows.empty() ? 0 : rows.rbegin()->first);
-    if (!rows.empty() && rows.rbegin()->first > last) {
-        throw TMergeError("run " + std::to_string(rows.rbegin()->first) + " is past the sweep's " +
-                          std::to_string(last) + " runs");
-    }
     std::string merged(header);
     int64_t expected = 1;
     for (const auto& [run, row] : rows) {
@@ -87,9 +82,6 @@ std::string MergeSweepTables(const std::vector<TSweepTable>& tables,
         }
         merged += row.Text;
         ++expected;
-    }
-    if (expected <= last) {
-        throw TMergeError("run " + std::to_string(expected) + " is missing");
     }
     return merged;
 }

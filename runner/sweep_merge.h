@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +22,5 @@ struct TSweepTable {
 
 /// The joined table; throws TMergeError for a table without a header, a header unlike the
 /// first table's, a row without a run number or not ended by a line feed, a run in two rows,
-/// and a run missing between 1 and the highest (or RunCount, when given).
-std::string MergeSweepTables(const std::vector<TSweepTable>& tables,
-                             std::optional<int64_t> runCount = std::nullopt);
+/// and a run missing between 1 and the highest.
+std::string MergeSweepTables(const std::vector<TSweepTable>& tables);

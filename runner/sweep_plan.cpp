@@ -21,11 +21,15 @@ std::string ShellQuoted(std::string_view text) {
 
 std::string FormatSweepPlan(std::string_view program, std::string_view sweepPath,
                             int64_t runCount) {
-    const std::string start = ShellQuoted(program) + " --sweep " + ShellQuoted(sweepPath);
+    // A path with a leading dash would read as an option: it goes last, after "--".
+    const bool dash = sweepPath.starts_with('-');
+    const std::string sweep = ShellQuoted(sweepPath);
+    const std::string start = ShellQuoted(program) + " --sweep" + (dash ? "" : " " + sweep);
     std::string plan;
     for (int64_t run = 1; run <= runCount; ++run) {
         const std::string number = std::to_string(run);
-        plan += start + " --run " + number + " --out row-" + number + ".csv\n";
+        plan += start + " --run " + number + " --out row-" + number + ".csv" +
+                (dash ? " -- " + sweep : "") + "\n";
     }
     return plan;
 }

@@ -11,5 +11,6 @@
 /// quotes (a quote in it as '\'').
 std::string ShellQuoted(std::string_view text);
 
-/// One line per run: "PROGRAM --sweep SWEEP --run K --out row-K.csv", both paths quoted.
+/// One line per run: "PROGRAM --sweep SWEEP --run K --out row-K.csv", both paths quoted (a
+/// sweep path with a leading dash last, after "--").
 std::string FormatSweepPlan(std::string_view program, std::string_view sweepPath, int64_t runCount);

@@ -12,22 +12,18 @@ constexpr TOptionSyntax Options[] = {
      "start the random generator at S, a whole number from 0 to 4294967295, instead of at 0 as "
      "the window does"},
     {"--stats", "", "after the run, print the figures of the last tick command"},
-    {"--sweep", "FILE",
-     "run every combination of the vary lines in the sweep FILE and write one CSV row per run "
-     "(see \"Sweeps\" below); no SCENARIO is given"},
-    {"--jobs", "J",
-     "with --sweep: run J runs at once, each on a thread of its own (1 to 1024; default: one "
-     "per core)"},
-    {"--out", "FILE",
-     "with --sweep, --run or --merge: write the table to FILE instead of standard output"},
+    {"--sweep", "",
+     "read SWEEP as a sweep file: run every combination of its vary lines and write one CSV "
+     "row per run (see \"Sweeps\" below); --jobs, --out, --plan and --run imply it"},
+    {"--jobs", "J", "run J runs of the sweep at once (1 to 1024; default: one per core)"},
+    {"--out", "FILE", "write the sweep's or the merged table to FILE, not to standard output"},
     {"--plan", "",
-     "with --sweep: print the command line of each run, \"PROGRAM --sweep FILE --run K --out "
-     "row-K.csv\", for running them apart (GNU parallel, a Slurm job array)"},
-    {"--run", "K",
-     "with --sweep: run only the run numbered K (from 1) and write its table of one row"},
+     "print the command line of each run of the sweep, \"PROGRAM --sweep SWEEP --run K --out "
+     "row-K.csv\", to run them apart (GNU parallel, a Slurm job array)"},
+    {"--run", "K", "run only the run numbered K (from 1) and write its table of one row"},
     {"--merge", "",
-     "join the tables given as operands (of --run) into the table --sweep writes, in the order "
-     "of their run column; with --sweep FILE, every run of that sweep must be there"},
+     "join the TABLEs written by --run into the table of the whole sweep, in the order of their "
+     "run column; every run from 1 to the last must be there once"},
     {"--help", "", "print this help and exit"},
     {"--version", "", "print the version and exit"},
 };
@@ -56,43 +52,51 @@ int64_t ReadPositive(std::string_view option, const std::string& text, int64_t m
     return value;
 }
 
-/// Throws "OPTION goes only with WHAT" when Option is given.
-void RefuseUnless(const TCommandLine& line, bool allowed, std::string_view option,
-                  std::string_view what) {
-    if (!allowed && line.Has(option)) {
-        throw TUsageError(std::string(option) + " goes only with " + std::string(what));
+/// Throws Message when Given.
+void Refuse(bool given, const std::string& message) {
+    if (given) {
+        throw TUsageError(message);
     }
 }
 
-/// The options of --sweep and --merge, checked against each other.
+/// Whether the arguments ask for a sweep mode or for --merge.
+bool AsksForSweep(const TCommandLine& line) {
+    for (const std::string_view option : {"--sweep", "--plan", "--run", "--jobs", "--out"}) {
+        if (line.Has(option)) {
+            return true;
+        }
+    }
+    return line.Has("--merge");
+}
+
+/// The options of the sweep modes and of --merge, checked against each other.
 void ReadSweepArguments(const TCommandLine& line, THeadlessArguments& read) {
     const bool merge = line.Has("--merge");
-    const bool sweep = line.Has("--sweep");
     const bool plan = line.Has("--plan");
     const bool run = line.Has("--run");
-    RefuseUnless(line, !sweep && !merge, "--seed", "a scenario (a sweep varies its seed)");
-    RefuseUnless(line, !sweep && !merge, "--stats", "a scenario");
-    RefuseUnless(line, sweep && !merge, "--plan", "--sweep");
-    RefuseUnless(line, sweep && !merge && !plan, "--run", "--sweep, without --plan");
-    RefuseUnless(line, sweep && !merge && !plan && !run, "--jobs",
-                 "--sweep, without --plan or --run");
-    RefuseUnless(line, (sweep || merge) && !plan, "--out", "--sweep, --run or --merge");
-    read.SweepPath = line.Value("--sweep").value_or("");
+    const bool jobs = line.Has("--jobs");
+    Refuse(line.Has("--seed"), "--seed does not go with a sweep or --merge (a sweep varies seed)");
+    Refuse(line.Has("--stats"), "--stats does not go with a sweep or --merge");
+    Refuse(merge && (line.Has("--sweep") || plan || run || jobs),
+           "--merge does not go with --sweep, --plan, --run or --jobs");
+    Refuse(plan && (run || jobs || line.Has("--out")),
+           "--plan does not go with --run, --jobs or --out");
+    Refuse(run && jobs, "--run does not go with --jobs");
     read.OutPath = line.Value("--out").value_or("");
     if (merge) {
         read.Mode = THeadlessMode::Merge;
         read.TablePaths = line.Operands();
-        if (read.TablePaths.empty()) {
-            throw TUsageError("no table to merge");
-        }
+        Refuse(read.TablePaths.empty(), "no table to merge");
         return;
     }
-    if (!line.Operands().empty()) {
-        throw TUsageError("a sweep takes no scenario: its file holds the scenario");
+    if (line.Operands().size() != 1) {
+        throw TUsageError(line.Operands().empty() ? "no sweep file given"
+                                                  : "more than one sweep file given");
     }
+    read.SweepPath = line.Operands().front();
     read.Mode = plan ? THeadlessMode::Plan : run ? THeadlessMode::SweepRun : THeadlessMode::Sweep;
-    if (const std::optional<std::string> jobs = line.Value("--jobs")) {
-        read.Jobs = static_cast<int>(ReadPositive("--jobs", *jobs, 1024));
+    if (const std::optional<std::string> count = line.Value("--jobs")) {
+        read.Jobs = static_cast<int>(ReadPositive("--jobs", *count, 1024));
     }
     if (const std::optional<std::string> number = line.Value("--run")) {
         read.RunNumber = ReadPositive("--run", *number, MaxSweepRuns);
@@ -125,14 +129,10 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
     if (read.Help || read.Version) {
         return read;
     }
-    if (line.Has("--sweep") || line.Has("--merge")) {
+    if (AsksForSweep(line)) {
         ReadSweepArguments(line, read);
         return read;
     }
-    RefuseUnless(line, false, "--jobs", "--sweep");
-    RefuseUnless(line, false, "--out", "--sweep, --run or --merge");
-    RefuseUnless(line, false, "--plan", "--sweep");
-    RefuseUnless(line, false, "--run", "--sweep");
     if (line.Operands().size() != 1) {
         throw TUsageError(line.Operands().empty() ? "no scenario given"
                                                   : "more than one scenario given");
@@ -143,10 +143,10 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
 
 std::string HeadlessHelp() {
     return "Usage: wuselgarten-headless [OPTION]... SCENARIO\n"
-           "  or:  wuselgarten-headless --sweep SWEEP [--jobs J] [--out FILE]\n"
-           "  or:  wuselgarten-headless --sweep SWEEP --plan\n"
-           "  or:  wuselgarten-headless --sweep SWEEP --run K [--out FILE]\n"
-           "  or:  wuselgarten-headless --merge [--sweep SWEEP] [--out FILE] TABLE...\n"
+           "  or:  wuselgarten-headless --sweep [--jobs J] [--out FILE] SWEEP\n"
+           "  or:  wuselgarten-headless --sweep --plan SWEEP\n"
+           "  or:  wuselgarten-headless --sweep --run K [--out FILE] SWEEP\n"
+           "  or:  wuselgarten-headless --merge [--out FILE] TABLE...\n"
            "Run the Wuselgarten ant colony without a window, driven by a scenario file.\n"
            "\n"
            "The colony starts exactly as the window's first show starts it, then the\n"
@@ -182,9 +182,9 @@ std::string HeadlessHelp() {
            "\n"
            "Exit status:\n"
            "  0  the scenario or every run of the sweep ran\n"
-           "  1  the start-up failed, a file could not be read or written, a saved state was\n"
-           "     refused (its path is named, and the line for a fault of its text), a run\n"
-           "     of a sweep failed, or the tables to merge do not fit together\n"
+           "  1  the start-up failed, a file could not be read or written, a saved state\n"
+           "     was refused (its path is named, and the line for a fault of its text), a\n"
+           "     run of a sweep failed, or the tables to merge do not fit together\n"
            "  2  a usage error, or a malformed scenario or sweep line (\"line N: message\")\n";
 }
 

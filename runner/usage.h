@@ -21,7 +21,7 @@ enum class THeadlessMode {
 struct THeadlessArguments {
     THeadlessMode Mode = THeadlessMode::Scenario;
     std::string ScenarioPath;            ///< "-" for standard input
-    std::string SweepPath;               ///< --sweep; with --merge, the sweep to count the runs of
+    std::string SweepPath;               ///< the sweep file of the sweep modes
     std::string OutPath;                 ///< --out; empty for standard output
     int Jobs = 0;                        ///< --jobs; 0 for one per core
     int64_t RunNumber = 0;               ///< --run

@@ -21,9 +21,9 @@ namespace {
 const std::string Header = "run,seed,tick\n";
 
 /// The message of the TMergeError that merging throws, or "accepted".
-std::string Refusal(const std::vector<TSweepTable>& tables, std::optional<int64_t> count = {}) {
+std::string Refusal(const std::vector<TSweepTable>& tables) {
     try {
-        MergeSweepTables(tables, count);
+        MergeSweepTables(tables);
     } catch (const TMergeError& error) {
         return error.what();
     }
@@ -36,40 +36,33 @@ TEST(SweepMerge, RowsComeInTheOrderOfTheirRunWhateverTheFiles) {
                                              {"empty.csv", Header}};
     const std::string merged = Header + "1,5,9\n2,6,9\n3,\"0,1\",9\n";
     EXPECT_EQ(MergeSweepTables(tables), merged);
-    EXPECT_EQ(MergeSweepTables(tables, 3), merged);
 }
 
 TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
     struct TCase {
         std::vector<TSweepTable> Tables;
-        std::optional<int64_t> Count;
         const char* Message;
     };
     const TCase cases[] = {
-        {{}, {}, "no table to merge"},
-        {{{"a.csv", ""}}, {}, "a.csv: not a sweep table (no header line starting with \"run,\")"},
+        {{}, "no table to merge"},
+        {{{"a.csv", ""}}, "a.csv: not a sweep table (no header line starting with \"run,\")"},
         {{{"a.csv", "tick,bites\n1,2\n"}},
-         {},
          "a.csv: not a sweep table (no header line starting with \"run,\")"},
         {{{"a.csv", Header + "1,5,9\n"}, {"b.csv", "run,ants,tick\n2,5,9\n"}},
-         {},
          "b.csv: its header differs from that of a.csv"},
         {{{"a.csv", Header + "1,5,9\n"}, {"b.csv", Header + "2,5,9\n1,6,9\n"}},
-         {},
          "run 1 is in a.csv (line 2) and in b.csv (line 3)"},
-        {{{"a.csv", Header + "1,5,9\n3,5,9\n"}}, {}, "run 2 is missing"},
-        {{{"a.csv", Header + "2,5,9\n"}}, {}, "run 1 is missing"},
-        {{{"a.csv", Header + "1,5,9\n2,5,9\n"}}, 3, "run 3 is missing"},
-        {{{"a.csv", Header + "1,5,9\n2,5,9\n"}}, 1, "run 2 is past the sweep's 1 runs"},
-        {{{"a.csv", Header + "1,5,9"}}, {}, "a.csv: line 2 is not ended by a line feed"},
-        {{{"a.csv", Header + "x,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
-        {{{"a.csv", Header + "01,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
-        {{{"a.csv", Header + "0,5,9\n"}}, {}, "a.csv: line 2 has no run number"},
-        {{{"a.csv", Header + "\n"}}, {}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "1,5,9\n3,5,9\n"}}, "run 2 is missing"},
+        {{{"a.csv", Header + "2,5,9\n"}}, "run 1 is missing"},
+        {{{"a.csv", Header + "1,5,9"}}, "a.csv: line 2 is not ended by a line feed"},
+        {{{"a.csv", Header + "x,5,9\n"}}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "01,5,9\n"}}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "0,5,9\n"}}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "\n"}}, "a.csv: line 2 has no run number"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message);
-        EXPECT_EQ(Refusal(c.Tables, c.Count), c.Message);
+        EXPECT_EQ(Refusal(c.Tables), c.Message);
     }
 }
 
@@ -77,6 +70,8 @@ TEST(SweepPlan, OneQuotedCommandLinePerRun) {
     EXPECT_EQ(FormatSweepPlan("./wuselgarten-headless", "my sweep's.txt", 2),
               "./wuselgarten-headless --sweep 'my sweep'\\''s.txt' --run 1 --out row-1.csv\n"
               "./wuselgarten-headless --sweep 'my sweep'\\''s.txt' --run 2 --out row-2.csv\n");
+    EXPECT_EQ(FormatSweepPlan("/opt/w h/runner", "-odd.txt", 1),
+              "'/opt/w h/runner' --sweep --run 1 --out row-1.csv -- -odd.txt\n");
     struct TCase {
         const char* Text;
         const char* Quoted;
@@ -127,7 +122,7 @@ TEST(SweepProgram, TheTableIsTheSameAtAnyNumberOfJobs) {
     const TTempDir dir;
     std::ofstream(dir / "sweep.txt") << Sweep;
     const TProgramRun one = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs 1");
-    const TProgramRun four = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs=4 --out t.csv");
+    const TProgramRun four = RunShell(dir, "\"$RUNNER\" --jobs=4 --out t.csv sweep.txt");
     EXPECT_EQ(one.ExitCode, 0) << one.Stderr;
     EXPECT_EQ(four.ExitCode, 0) << four.Stderr;
     EXPECT_EQ(one.Stderr, "") << "no progress line where standard error is no terminal";
@@ -153,17 +148,17 @@ TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
     const TProgramRun spread = RunShell(
         dir, "\"$RUNNER\" --sweep sweep.txt --plan | parallel --will-cite --halt now,fail=1 -j 3");
     ASSERT_EQ(spread.ExitCode, 0) << spread.Stderr;
-    const TProgramRun merged =
-        RunShell(dir, "\"$RUNNER\" --merge --sweep sweep.txt --out merged.csv row-*.csv");
+    const TProgramRun merged = RunShell(dir, "\"$RUNNER\" --merge --out merged.csv row-*.csv");
     ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;
     EXPECT_EQ(Contents(dir / "merged.csv"), whole.Stdout);
     const std::string firstRow = Contents(dir / "row-1.csv");
     EXPECT_EQ(firstRow, whole.Stdout.substr(0, firstRow.size())) << "a table of its own";
 
-    std::filesystem::remove(dir / "row-6.csv");
-    const TProgramRun short6 = RunShell(dir, "\"$RUNNER\" --merge --sweep sweep.txt row-*.csv");
-    EXPECT_EQ(short6.ExitCode, 1);
-    EXPECT_EQ(short6.Stderr, "wuselgarten-headless: run 6 is missing\n");
+    std::filesystem::remove(dir / "row-4.csv");
+    const TProgramRun gap = RunShell(dir, "\"$RUNNER\" --merge row-*.csv");
+    EXPECT_EQ(gap.ExitCode, 1);
+    EXPECT_EQ(gap.Stderr, "wuselgarten-headless: run 4 is missing\n");
+    EXPECT_EQ(gap.Stdout, "");
 }
 
 TEST(SweepProgram, AFailedRunIsNamedAndTheOthersKeepTheirRows) {
@@ -195,30 +190,28 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
     const TCase cases[] = {
         {"--sweep sweep.txt --run 3", 2,
          "wuselgarten-headless: --run 3: the sweep has only 2 runs\n"},
-        {"--sweep sweep.txt --run 0", 2,
+        {"--run 0 sweep.txt", 2,
          "wuselgarten-headless: --run takes a whole number from 1 to 1000000, not '0' (see "
          "--help)\n"},
         {"--sweep sweep.txt --jobs 0", 2,
          "wuselgarten-headless: --jobs takes a whole number from 1 to 1024, not '0' (see "
          "--help)\n"},
         {"--sweep sweep.txt --seed 4", 2,
-         "wuselgarten-headless: --seed goes only with a scenario (a sweep varies its seed) (see "
-         "--help)\n"},
+         "wuselgarten-headless: --seed does not go with a sweep or --merge (a sweep varies seed) "
+         "(see --help)\n"},
+        {"--out x --stats sweep.txt", 2,
+         "wuselgarten-headless: --stats does not go with a sweep or --merge (see --help)\n"},
         {"--sweep sweep.txt --plan --run 1", 2,
-         "wuselgarten-headless: --run goes only with --sweep, without --plan (see --help)\n"},
+         "wuselgarten-headless: --plan does not go with --run, --jobs or --out (see --help)\n"},
         {"--sweep sweep.txt --run 1 --jobs 2", 2,
-         "wuselgarten-headless: --jobs goes only with --sweep, without --plan or --run (see "
+         "wuselgarten-headless: --run does not go with --jobs (see --help)\n"},
+        {"--merge --jobs 2 x.csv", 2,
+         "wuselgarten-headless: --merge does not go with --sweep, --plan, --run or --jobs (see "
          "--help)\n"},
-        {"--sweep sweep.txt --plan --out x", 2,
-         "wuselgarten-headless: --out goes only with --sweep, --run or --merge (see --help)\n"},
         {"--sweep sweep.txt sweep.txt", 2,
-         "wuselgarten-headless: a sweep takes no scenario: its file holds the scenario (see "
-         "--help)\n"},
+         "wuselgarten-headless: more than one sweep file given (see --help)\n"},
+        {"--jobs 3", 2, "wuselgarten-headless: no sweep file given (see --help)\n"},
         {"--merge", 2, "wuselgarten-headless: no table to merge (see --help)\n"},
-        {"sweep.txt --jobs 2", 2,
-         "wuselgarten-headless: --jobs goes only with --sweep (see --help)\n"},
-        {"sweep.txt --out x", 2,
-         "wuselgarten-headless: --out goes only with --sweep, --run or --merge (see --help)\n"},
         {"--sweep bad.txt", 2,
          "wuselgarten-headless: bad.txt: line 2: a vary line after the first command (line 1); "
          "the vary lines come first\n"},
