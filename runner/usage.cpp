@@ -94,6 +94,7 @@ void ReadSweepArguments(const TCommandLine& line, THeadlessArguments& read) {
                                                   : "more than one sweep file given");
     }
     read.SweepPath = line.Operands().front();
+    Refuse(plan && read.SweepPath == "-", "--plan needs a sweep file, not standard input");
     read.Mode = plan ? THeadlessMode::Plan : run ? THeadlessMode::SweepRun : THeadlessMode::Sweep;
     if (const std::optional<std::string> count = line.Value("--jobs")) {
         read.Jobs = static_cast<int>(ReadPositive("--jobs", *count, 1024));

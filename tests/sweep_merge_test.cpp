@@ -211,6 +211,8 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
         {"--sweep sweep.txt sweep.txt", 2,
          "wuselgarten-headless: more than one sweep file given (see --help)\n"},
         {"--jobs 3", 2, "wuselgarten-headless: no sweep file given (see --help)\n"},
+        {"--plan -", 2,
+         "wuselgarten-headless: --plan needs a sweep file, not standard input (see --help)\n"},
         {"--merge", 2, "wuselgarten-headless: no table to merge (see --help)\n"},
         {"--sweep bad.txt", 2,
          "wuselgarten-headless: bad.txt: line 2: a vary line after the first command (line 1); "
