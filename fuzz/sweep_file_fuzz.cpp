@@ -3,6 +3,7 @@
 // whose runs are the product of its values, each run with one value of every vary line.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,11 @@ void CheckRun(const TSweep& sweep, int64_t number) {
                     axis.Values.end(),
                 "a run has a value its vary line does not have");
         if (axis.Name == TSweepName::Seed) {
-            Require(std::to_string(run.Seed) == run.Varied[i], "the seed is not its value");
+            const std::string& text = run.Varied[i];
+            uint32_t seed = 0;
+            const auto read = std::from_chars(text.data(), text.data() + text.size(), seed);
+            Require(read.ptr == text.data() + text.size() && seed == run.Seed,
+                    "the seed is not its value");
         }
     }
 }

@@ -48,6 +48,10 @@ TEST(SweepFile, ValuesAreTheTextsAsTypedAndWithoutVaryLinesThereIsOneRun) {
     EXPECT_EQ(VariedOfRuns(sweep), (std::vector<std::vector<std::string>>{
                                        {"0,3", "2"}, {"1e-1", "2"}, {"", "2"}, {" 0.2", "2"}}));
     EXPECT_EQ(sweep.Run(2).Texts, (TPanelTexts{"2000", "1e-1", "2"}));
+    const TSweep zeros("vary seed 007 4294967295\n");
+    EXPECT_EQ(zeros.Run(1).Seed, 7u) << "read as --seed reads it";
+    EXPECT_EQ(zeros.Run(1).Varied, std::vector<std::string>{"007"});
+    EXPECT_EQ(zeros.Run(2).Seed, 4294967295u);
     const TSweep plain("tick 5\n");
     EXPECT_EQ(plain.RunCount(), 1);
     EXPECT_TRUE(plain.Axes().empty());
