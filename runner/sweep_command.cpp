@@ -162,19 +162,13 @@ int RunSweepMode(const THeadlessArguments& arguments, const std::string& program
         return status;
     }
     try {
-        switch (arguments.Mode) {
-        case THeadlessMode::Plan:
-            return WriteStandardOutput(
-                       FormatSweepPlan(program, arguments.SweepPath, sweep->RunCount()))
-                       ? 0
-                       : ExitFailure;
-        case THeadlessMode::SweepRun:
-            return RunOneOfSweep(*sweep, arguments);
-        case THeadlessMode::Sweep:
-        case THeadlessMode::Scenario:
-        case THeadlessMode::Merge:
-            return RunWholeSweep(*sweep, arguments);
+        if (arguments.Mode == THeadlessMode::Plan) {
+            const std::string plan =
+                FormatSweepPlan(program, arguments.SweepPath, sweep->RunCount());
+            return WriteStandardOutput(plan) ? 0 : ExitFailure;
         }
+        return arguments.Mode == THeadlessMode::SweepRun ? RunOneOfSweep(*sweep, arguments)
+                                                         : RunWholeSweep(*sweep, arguments);
     } catch (const std::bad_alloc&) {
         PrintError("out of memory while running the sweep");
     } catch (const std::exception& error) {
