@@ -242,17 +242,18 @@ void CheckSweepPaths(const TSweep& sweep) {
     };
     std::unordered_map<std::string, TWriter> writers;
     for (int64_t number = 1; number <= sweep.RunCount(); ++number) {
-        for (const TCommand& command : sweep.CommandsOf(sweep.Run(number))) {
+        const TSweepRun run = sweep.Run(number);
+        for (const TCommand& command : sweep.Commands()) {
             if (!WritesFile(command.Kind)) {
                 continue;
             }
-            const auto [known, added] =
-                writers.try_emplace(command.Path, TWriter{number, command.Line});
+            const std::string path = FillSweepPath(command.Path, run);
+            const auto [known, added] = writers.try_emplace(path, TWriter{number, command.Line});
             if (!added && known->second.Run != number) {
                 throw TScenarioError(command.Line,
                                      "runs " + std::to_string(known->second.Run) + " and " +
                                          std::to_string(number) + " would both write '" +
-                                         command.Path.substr(0, 80) + "' (line " +
+                                         path.substr(0, 80) + "' (line " +
                                          std::to_string(known->second.Line) +
                                          "); put {run} or the varied names into the path");
             }

@@ -51,6 +51,8 @@ public:
     int64_t RunCount() const { return runCount_; }
     /// The run with this number, 1 to RunCount.
     TSweepRun Run(int64_t number) const;
+    /// The scenario's commands, their paths as written.
+    const std::vector<TCommand>& Commands() const { return commands_; }
     /// The scenario's commands for Run, their paths filled in.
     std::vector<TCommand> CommandsOf(const TSweepRun& run) const;
     /// How many commands name a file to write.
