@@ -75,7 +75,8 @@ void ReadSweepArguments(const TCommandLine& line, THeadlessArguments& read) {
     const bool plan = line.Has("--plan");
     const bool run = line.Has("--run");
     const bool jobs = line.Has("--jobs");
-    Refuse(line.Has("--seed"), "--seed does not go with a sweep or --merge (a sweep varies seed)");
+    Refuse(line.Has("--seed"),
+           "--seed does not go with a sweep or --merge (vary seed in the sweep file)");
     Refuse(line.Has("--stats"), "--stats does not go with a sweep or --merge");
     Refuse(merge && (line.Has("--sweep") || plan || run || jobs),
            "--merge does not go with --sweep, --plan, --run or --jobs");

@@ -197,8 +197,8 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
          "wuselgarten-headless: --jobs takes a whole number from 1 to 1024, not '0' (see "
          "--help)\n"},
         {"--sweep sweep.txt --seed 4", 2,
-         "wuselgarten-headless: --seed does not go with a sweep or --merge (a sweep varies seed) "
-         "(see --help)\n"},
+         "wuselgarten-headless: --seed does not go with a sweep or --merge (vary seed in the "
+         "sweep file) (see --help)\n"},
         {"--out x --stats sweep.txt", 2,
          "wuselgarten-headless: --stats does not go with a sweep or --merge (see --help)\n"},
         {"--sweep sweep.txt --plan --run 1", 2,
