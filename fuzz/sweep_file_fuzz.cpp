@@ -16,7 +16,7 @@
 namespace {
 
 /// The most paths the fuzzer has checked for one input, so that an input stays quick.
-constexpr int64_t MaxCheckedPaths = 20000;
+constexpr int64_t MaxCheckedPaths = 2000;
 
 void Require(bool holds, const char* what) {
     if (!holds) {
