@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The scenario language of the headless runner, which the window also records and replays
+// sessions in: one command per line, "#" starts a comment
+// line, blank lines are ignored, tokens are separated by blanks, and a token may be a string in
+// double quotes with the escapes \" and \\.
+//
+//   tick N                 run N ticks (0 to MaxTickCount)
+//   press X Y TOOL         a mouse press; TOOL is obstacle, food, nest, scare or remove
+//   apply ANTS RAND SPEED  the "Anwenden" button with these three field texts
+//   dump FILE              the state as text
+//   snapshot FILE          the current frame as PNG
+//   mask FILE              the start mask as plain PBM
+//   save FILE              the whole state, which load reads back
+//   load FILE              the garden from a saved state
+//   film FILE every K frames N    run K * N ticks, filming every K-th frame as a GIF
+//   frames DIR every K frames N   the same as numbered PNG files in DIR
+//
+// The words "every" and "frames" may also be written in capitals.
+
+enum class TCommandKind {
+    Tick,
+    Press,
+    Apply,
+    Dump,
+    Snapshot,
+    Mask,
+    Save,
+    Load,
+    Film,
+    Frames,
+    Stats
+};
+
+/// The largest tick count one command accepts, also the ticks of a film.
+constexpr int64_t MaxTickCount = 1000000000;
+/// The most frames one film or frames command writes.
+constexpr int64_t MaxFilmFrames = 1000000;
+
+struct TCommand {
+    TCommandKind Kind = TCommandKind::Tick;
+    int64_t Line = 0;                 ///< 1-based line of the scenario it came from
+    int64_t Ticks = 0;                ///< tick: how many
+    int32_t X = 0;                    ///< press: the point
+    int32_t Y = 0;                    ///< press: the point
+    int32_t Tool = 0;                 ///< press: the radio item, 0 to 4
+    std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
+    std::string Path;                 ///< the file to write or read; frames: the directory
+    int64_t Every =
+        0; ///< film, frames: the ticks from one frame to the next; stats: from row to row
+    int64_t Frames = 0; ///< film, frames: how many
+};
+
+/// One command of the language as the parser reads it and the help shows it.
+struct TCommandSyntax {
+    std::string_view Name;
+    TCommandKind Kind;
+    size_t Arguments;
+    std::string_view Usage; ///< the name with its arguments
+    std::string_view Help;  ///< what it does, one line
+};
+
+/// Every command the parser knows, in the order the help lists them.
+std::vector<TCommandSyntax> ScenarioCommands();
+
+// A malformed scenario line; what() is "line N: message".
+class TScenarioError : public std::runtime_error {
+public:
+    TScenarioError(int64_t line, const std::string& message);
+
+    int64_t Line;
+};
+
+// A scenario file refused for its size before it is parsed.
+class TScenarioFileError : public std::runtime_error {
+public:
+    explicit TScenarioFileError(const std::string& message);
+};
+
+/// The largest scenario and the longest line that ReadScenarioFile accepts.
+constexpr size_t MaxScenarioBytes = size_t{256} << 20;
+constexpr size_t MaxScenarioLineBytes = size_t{1} << 20;
+
+/// The word that starts a command of this kind in a scenario.
+std::string_view CommandName(TCommandKind kind);
+
+/// Text as one token that the parser reads back unchanged: in double quotes, a quote and a
+/// backslash escaped by a backslash. Throws std::invalid_argument for a text with a line feed or a
+/// carriage return, which no line of a scenario can hold.
+std::string QuotedToken(std::string_view text);
+
+/// The line, without its line break, that the parser reads back as Command (but its Line); the
+/// texts and paths quoted. Throws std::invalid_argument as QuotedToken does, and for a
+/// press with a tool number outside 0 to 4.
+std::string FormatCommand(const TCommand& command);
+
+/// Parses a whole scenario; throws TScenarioError for the first malformed line. A line ends at
+/// a line feed, a carriage return followed by a line feed, or a carriage return alone.
+std::vector<TCommand> ParseScenario(std::string_view text);
+
+/// The bytes of the scenario file at Path, or of standard input for "-"; throws
+/// TScenarioFileError "PATH: line N is longer than 1 MB" or "PATH is larger than 256 MB (at line
+/// N)", and std::runtime_error "cannot read PATH: reason".
+std::string ReadScenarioFile(const std::string& path);
