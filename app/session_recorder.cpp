@@ -21,7 +21,7 @@ TSessionRecorder::TSessionRecorder(std::string path, uint64_t tick, const std::s
         TCommand load;
         load.Kind = TCommandKind::Load;
         load.Path = startState;
-        WriteLine(load);
+        WriteLine(Formatted(load));
     }
 }
 
@@ -37,24 +37,21 @@ void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, int32_t tool) 
     press.X = x;
     press.Y = y;
     press.Tool = tool;
-    WriteTicksUntil(tick);
-    WriteLine(press);
+    WriteAction(tick, press);
 }
 
 void TSessionRecorder::Apply(uint64_t tick, const TPanelTexts& texts) {
     TCommand apply;
     apply.Kind = TCommandKind::Apply;
     apply.Texts = {texts.AntCount, texts.Randomness, texts.Speed};
-    WriteTicksUntil(tick);
-    WriteLine(apply);
+    WriteAction(tick, apply);
 }
 
 void TSessionRecorder::Load(uint64_t tick, const std::string& path, uint64_t loadedTick) {
     TCommand load;
     load.Kind = TCommandKind::Load;
     load.Path = path;
-    WriteTicksUntil(tick);
-    WriteLine(load);
+    WriteAction(tick, load);
     tick_ = loadedTick;
 }
 
@@ -72,22 +69,31 @@ void TSessionRecorder::WriteTicksUntil(uint64_t tick) {
         TCommand ticks;
         ticks.Kind = TCommandKind::Tick;
         ticks.Ticks = static_cast<int64_t>(std::min<uint64_t>(tick - tick_, MaxTickCount));
-        WriteLine(ticks);
+        WriteLine(Formatted(ticks));
         tick_ += static_cast<uint64_t>(ticks.Ticks);
     }
     tick_ = tick;
 }
 
-void TSessionRecorder::WriteLine(const TCommand& command) {
+// The action's line is made first, so that one that no line can hold writes nothing.
+void TSessionRecorder::WriteAction(uint64_t tick, const TCommand& action) {
+    const std::string line = Formatted(action);
+    WriteTicksUntil(tick);
+    WriteLine(line);
+}
+
+std::string TSessionRecorder::Formatted(const TCommand& command) {
     if (file_ == nullptr) {
         throw TSessionRecordingError("the recording \"" + path_ + "\" has ended");
     }
-    std::string line;
     try {
-        line = FormatCommand(command) + '\n';
+        return FormatCommand(command) + '\n';
     } catch (const std::invalid_argument& error) {
         Fail(error.what());
     }
+}
+
+void TSessionRecorder::WriteLine(const std::string& line) {
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
         Fail(std::strerror(errno != 0 ? errno : EIO));

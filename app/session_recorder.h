@@ -36,7 +36,10 @@ public:
 
 private:
     void WriteTicksUntil(uint64_t tick);
-    void WriteLine(const TCommand& command);
+    void WriteAction(uint64_t tick, const TCommand& action);
+    /// The command's line with its line feed; fails for one that no line can hold.
+    std::string Formatted(const TCommand& command);
+    void WriteLine(const std::string& line);
     [[noreturn]] void Fail(const std::string& reason);
 
     std::string path_;
