@@ -1,6 +1,7 @@
 // The main window's sessions: saved states, recordings, replays and films, each first asked for
 // by a key and its dialog.
 
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
@@ -105,7 +106,13 @@ bool TMainWindow::StartRecording(const QString& path) {
         return false;
     }
     const QString startState = StartStateOf(path);
-    if (!SaveState(startState)) {
+    try {
+        SaveGarden(garden_, startState.toStdString());
+    } catch (const std::exception& error) {
+        ShowProblem(QStringLiteral("Die Aufnahme %1 beginnt mit dem Zustand von jetzt, und der "
+                                   "lässt sich nicht als %2 speichern:\n%3")
+                        .arg(Named(path), Named(startState),
+                             ProblemDetail(error.what(), startState.toStdString())));
         return false;
     }
     const std::string file = path.toStdString();
@@ -113,6 +120,7 @@ bool TMainWindow::StartRecording(const QString& path) {
         session_.Recorder = std::make_unique<TSessionRecorder>(
             file, garden_.World().TickCount(), AbsolutePath(startState.toStdString()));
     } catch (const std::exception& error) {
+        QFile::remove(startState);
         ShowProblem(QStringLiteral("Die Aufnahme %1 lässt sich nicht schreiben:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));
         return false;
