@@ -22,10 +22,12 @@ QString Ask(QWidget* parent, const QString& title, const TFileKind& kind,
                                                  ? QStringLiteral("Speichern")
                                                  : QStringLiteral("Öffnen"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // Closed, the dialog hands the keys back to the window.
+    if (parent != nullptr) {
+        parent->activateWindow();
     }
-    return dialog.selectedFiles().constFirst();
+    return accepted ? dialog.selectedFiles().constFirst() : QString();
 }
 
 } // namespace

@@ -52,6 +52,7 @@ TWorldStart TMainWindow::WorldStart() const {
 
 void TMainWindow::ShowProblem(const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Wuselgarten"), text);
+    activateWindow();
 }
 
 void TMainWindow::ShowPanelTexts() {
