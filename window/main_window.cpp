@@ -166,8 +166,10 @@ void TMainWindow::showEvent(QShowEvent* event) {
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
     idleTimer_->stop();
+    // A film that is not saved yet is discarded.
     StopRecording();
     session_.Film.reset();
+    session_.FilmDirectory.reset();
     if (help_ != nullptr) {
         help_->close();
     }

@@ -265,8 +265,8 @@ void TMainWindow::AfterTick() {
 }
 
 void TMainWindow::SaveFilm() {
-    std::unique_ptr<TSessionFilm> film = std::move(session_.Film);
-    std::unique_ptr<QTemporaryDir> directory = std::move(session_.FilmDirectory);
+    const std::unique_ptr<QTemporaryDir> directory = std::move(session_.FilmDirectory);
+    const std::unique_ptr<TSessionFilm> film = std::move(session_.Film);
     ShowStateInTitle();
     if (film->FrameCount() == 0) {
         ShowProblem(QStringLiteral("Der Film hat kein Bild, denn seit F9 ist kein Takt gelaufen; "

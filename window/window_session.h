@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/garden.h"
@@ -18,8 +19,8 @@ struct TWindowSession {
     std::optional<TGarden> StartGarden; ///< for the first showing, from --load
     std::unique_ptr<TSessionRecorder> Recorder;
     std::unique_ptr<TSessionReplay> Replay;
-    std::unique_ptr<TSessionFilm> Film;
     std::unique_ptr<QTemporaryDir> FilmDirectory; ///< where the film grows until it is saved
+    std::unique_ptr<TSessionFilm> Film;           ///< destroyed before its directory
 };
 
 // A file of --load, --record or --replay that cannot be read or written, or is refused; what()

@@ -153,6 +153,9 @@ private slots:
     void filmsWithF9();
     void aCancelledFilmIsDiscarded();
     void aFilmThatCannotBeWrittenIsAskedForAgain();
+    void beginsWithTheSessionOfTheCommandLine();
+    void aLoadDuringTheRecordingIsRecorded();
+    void closingTheWindowEndsTheRecording();
     void fileProblemsAreOneMessage_data();
     void fileProblemsAreOneMessage();
 
@@ -378,6 +381,102 @@ void TSessionWindowTest::aFilmThatCannotBeWrittenIsAskedForAgain() {
     QCOMPARE(QImageReader(temporary->filePath(QStringLiteral("ants.gif"))).imageCount(), 2);
     QCOMPARE(QDir(temporary->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("ants.gif")});
+}
+
+/// A window shown with the session of these arguments, its ticks run by F6 alone.
+std::unique_ptr<TMainWindow> WindowOf(const TWindowArguments& arguments) {
+    auto window = std::make_unique<TMainWindow>();
+    window->BeginWith(SessionOfArguments(arguments));
+    window->show();
+    Child<QTimer>(*window, "AE1")->stop();
+    if (Activate(*window)) {
+        Key(*window, Qt::Key_F5);
+    }
+    return window;
+}
+
+// --load goes on from the state with its panel texts in the fields, --record with it begins with
+// its load, and --replay plays from a new colony.
+void TSessionWindowTest::beginsWithTheSessionOfTheCommandLine() {
+    TGarden saved;
+    saved.FormShow();
+    for (int i = 0; i < 4; ++i) {
+        saved.Tick();
+    }
+    std::string count = "1700";
+    saved.ApplySettings(count, "0.25", "2");
+    saved.MouseDown(300, 200, 1);
+    const QString state = temporary->filePath(QStringLiteral("saved.wusel"));
+    SaveGarden(saved, state.toStdString());
+
+    TWindowArguments arguments;
+    arguments.LoadPath = state.toStdString();
+    arguments.RecordPath = temporary->filePath(QStringLiteral("session.txt")).toStdString();
+    {
+        const auto window = WindowOf(arguments);
+        QVERIFY(Dump(*window) == FormatState(saved.World()));
+        QCOMPARE(Fields(*window), (TPanelTexts{"1700", "0.25", "2"}));
+        QVERIFY(window->Recording());
+        QVERIFY(ShowsPixels(Child<TFieldView>(*window, "FieldView")->grab().toImage(),
+                            window->Garden().World().Map().Frame()));
+        Step(*window, 2);
+        PressField(*window, {100, 100});
+        Step(*window, 1);
+        window->StopRecording();
+        const QString recording = QString::fromStdString(arguments.RecordPath);
+        QCOMPARE(
+            Contents(recording),
+            QStringLiteral("load \"%1\"\ntick 2\npress 100 100 obstacle\ntick 1\n").arg(state));
+        QVERIFY(RunnerDump(recording) == Dump(*window));
+    }
+
+    TWindowArguments replay;
+    replay.ReplayPath = arguments.RecordPath;
+    const auto window = WindowOf(replay);
+    QVERIFY(window->Replaying());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Wuselgarten – Pause, Wiedergabe"));
+    QCOMPARE(Ticks(*window), uint64_t{4});
+    Step(*window, 3);
+    QVERIFY(!window->Replaying());
+    QVERIFY(RunnerDump(QString::fromStdString(replay.ReplayPath)) == Dump(*window));
+}
+
+void TSessionWindowTest::aLoadDuringTheRecordingIsRecorded() {
+    const auto window = PausedWindow();
+    Step(*window, 6);
+    const QString state = temporary->filePath(QStringLiteral("six.wusel"));
+    QVERIFY(window->SaveState(state));
+    Step(*window, 2);
+    const QString path = temporary->filePath(QStringLiteral("session.txt"));
+    QVERIFY(window->StartRecording(path));
+    Step(*window, 3);
+    TModalAnswers answers({TModalAnswers::Choose(state)});
+    QVERIFY(KeyWithAnswers(*window, Qt::Key_O, Qt::ControlModifier, answers));
+    QCOMPARE(Ticks(*window), uint64_t{6});
+    PressField(*window, {300, 300});
+    Step(*window, 2);
+    window->StopRecording();
+    QVERIFY2(
+        Contents(path).endsWith(
+            QStringLiteral("tick 3\nload \"%1\"\npress 300 300 obstacle\ntick 2\n").arg(state)),
+        qPrintable(Contents(path)));
+    QVERIFY(RunnerDump(path) == Dump(*window));
+}
+
+void TSessionWindowTest::closingTheWindowEndsTheRecording() {
+    const QString path = temporary->filePath(QStringLiteral("session.txt"));
+    TWindowArguments arguments;
+    arguments.RecordPath = path.toStdString();
+    const auto window = WindowOf(arguments);
+    Step(*window, 2);
+    PressField(*window, {10, 10});
+    Step(*window, 5);
+    const std::string last = Dump(*window);
+    window->close();
+    QVERIFY(!window->Recording());
+    QVERIFY2(Contents(path).endsWith(QStringLiteral("press 10 10 obstacle\ntick 5\n")),
+             qPrintable(Contents(path)));
+    QVERIFY(RunnerDump(path) == last);
 }
 
 void TSessionWindowTest::fileProblemsAreOneMessage_data() {
