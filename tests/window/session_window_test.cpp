@@ -156,6 +156,7 @@ private slots:
     void beginsWithTheSessionOfTheCommandLine();
     void aLoadDuringTheRecordingIsRecorded();
     void closingTheWindowEndsTheRecording();
+    void aRecordingAndAReplayDoNotRunTogether();
     void fileProblemsAreOneMessage_data();
     void fileProblemsAreOneMessage();
 
@@ -477,6 +478,40 @@ void TSessionWindowTest::closingTheWindowEndsTheRecording() {
     QVERIFY2(Contents(path).endsWith(QStringLiteral("press 10 10 obstacle\ntick 5\n")),
              qPrintable(Contents(path)));
     QVERIFY(RunnerDump(path) == last);
+}
+
+// Each refuses to start during the other with a message; a load ends a replay, and the user
+// takes over.
+void TSessionWindowTest::aRecordingAndAReplayDoNotRunTogether() {
+    const QString scenario = temporary->filePath(QStringLiteral("replay.txt"));
+    Write(scenario, "tick 50\n");
+    const QString state = temporary->filePath(QStringLiteral("state.wusel"));
+    const auto window = PausedWindow();
+    QVERIFY(window->SaveState(state));
+    QVERIFY(window->StartRecording(temporary->filePath(QStringLiteral("session.txt"))));
+    {
+        TModalAnswers answers({TModalAnswers::Acknowledge()});
+        QVERIFY(!window->StartReplay(scenario));
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.Messages(),
+                 QStringList{QStringLiteral("Während einer Aufnahme wird nichts abgespielt.")});
+    }
+    QVERIFY(window->Recording());
+    QVERIFY(!window->Replaying());
+    window->StopRecording();
+    QVERIFY(window->StartReplay(scenario));
+    {
+        TModalAnswers answers({TModalAnswers::Acknowledge()});
+        QVERIFY(!window->StartRecording(temporary->filePath(QStringLiteral("other.txt"))));
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.Messages(),
+                 QStringList{QStringLiteral("Während einer Wiedergabe wird nicht aufgenommen.")});
+    }
+    QVERIFY(window->Replaying());
+    QVERIFY(!QFile::exists(temporary->filePath(QStringLiteral("other.txt"))));
+    QVERIFY(window->LoadState(state));
+    QVERIFY(!window->Replaying());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Wuselgarten – Pause"));
 }
 
 void TSessionWindowTest::fileProblemsAreOneMessage_data() {
