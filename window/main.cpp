@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -75,5 +77,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Wuselgarten"));
     // One style everywhere, so that the controls look and measure alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt's own texts in the file dialogs (their columns, the question before a file is
+    // overwritten) in German too, where Qt's translations are installed (qt6-translations-l10n).
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     return RunWindow(arguments, std::move(session));
 }
