@@ -3,7 +3,7 @@
 # SOURCE_DIR, BUILD_DIR and COMPILER.
 set(layers platform geometry world colony app runner window)
 set(headers platform/random.h geometry/tmVectMat.h world/Map.h colony/hormiguita.h app/garden.h
-    runner/scenario.h window/field_view.h)
+    runner/runner.h window/field_view.h)
 set(probe ${BUILD_DIR}/layer-probe.cpp)
 list(LENGTH layers count)
 math(EXPR last "${count} - 2")

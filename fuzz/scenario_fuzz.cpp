@@ -1,6 +1,7 @@
 // Fuzzes the headless runner's scenario parser on arbitrary bytes: it must not crash, a bad
 // scenario must come out as its normal TScenarioError with a one-line "line N: message" that
-// names a line of the text, and a good one as commands whose fields are in range.
+// names a line of the text, and a good one as commands whose fields are in range and that
+// read back as themselves once written as lines.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/scenario.h"
+#include "app/scenario.h"
 
 namespace {
 
@@ -68,6 +69,21 @@ void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
     }
 }
 
+/// Every command, written as a line by FormatCommand (as a recording writes it), reads back as
+/// itself: no text of a parsed scenario holds a line break.
+void CheckWrittenBack(const std::vector<TCommand>& commands) {
+    for (const TCommand& command : commands) {
+        const std::vector<TCommand> read = ParseScenario(FormatCommand(command));
+        Require(read.size() == 1, "a written command does not read back as one command");
+        const TCommand& back = read.front();
+        Require(back.Kind == command.Kind && back.Ticks == command.Ticks && back.X == command.X &&
+                    back.Y == command.Y && back.Tool == command.Tool &&
+                    back.Texts == command.Texts && back.Path == command.Path &&
+                    back.Every == command.Every && back.Frames == command.Frames,
+                "a written command reads back as another");
+    }
+}
+
 void CheckError(const TScenarioError& error, int64_t lines) {
     const std::string message = error.what();
     const std::string prefix = "line " + std::to_string(error.Line) + ": ";
@@ -84,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t lines = LineCount(text);
     // Anything but a TScenarioError escapes and is a finding.
     try {
-        CheckCommands(ParseScenario(text), lines);
+        const std::vector<TCommand> commands = ParseScenario(text);
+        CheckCommands(commands, lines);
+        CheckWrittenBack(commands);
     } catch (const TScenarioError& error) {
         CheckError(error, lines);
     }

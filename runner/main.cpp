@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scenario.h"
 #include "runner/counting_new.h"
 #include "runner/run_stats.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/sweep_command.h"
 #include "runner/usage.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/garden.h"
+#include "app/scenario.h"
 #include "runner/render_limit.h"
-#include "runner/scenario.h"
 
 /// The number of heap allocations made so far; the runner's executable counts them.
 using TAllocationCounter = uint64_t (*)();

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "app/garden.h"
+#include "app/scenario.h"
 #include "platform/gif_palette.h"
-#include "runner/scenario.h"
 #include "runner/stats_series.h"
 
 // Runs scenario commands on a garden, one after another; a load replaces the garden's content.

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/scenario.h"
 #include "platform/output_file.h"
-#include "runner/scenario.h"
 #include "runner/sweep_file.h"
 #include "runner/sweep_jobs.h"
 #include "runner/sweep_merge.h"

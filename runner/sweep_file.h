@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/garden.h"
-#include "runner/scenario.h"
+#include "app/scenario.h"
 
 // A sweep file: a scenario with "vary NAME VALUE..." lines before its first command. Every
 // combination of the values is one run, numbered from 1; the first vary line varies slowest, the

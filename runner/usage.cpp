@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "runner/scenario.h"
+#include "app/scenario.h"
 #include "runner/sweep_file.h"
 
 namespace {

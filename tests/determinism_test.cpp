@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/garden.h"
+#include "app/scenario.h"
 #include "colony/neighbour_filter.h"
 #include "platform/bitmap.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "world/sprites.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario.h"
 #include "platform/film_palette.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "support/gif_film.h"
 #include "support/headless_program.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/number_text.h"
+#include "app/scenario.h"
 #include "colony/hormiguita.h"
 #include "colony/population.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "support/colony_fixture.h"
 #include "support/invariants.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scenario.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "support/temp_dir.h"
 

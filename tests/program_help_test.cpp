@@ -78,6 +78,21 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
          "wuselgarten: unbekannte Option '-platform' (siehe --help)\n"},
         {"wuselgarten", "--screenshot", 2, "",
          "wuselgarten: die Option '--screenshot' braucht einen Wert (DATEI) (siehe --help)\n"},
+        {"wuselgarten", "--load /nonexistent/a.wusel", 2, "",
+         "wuselgarten: der Zustand aus „/nonexistent/a.wusel“ wird nicht geladen: No such file "
+         "or directory\n"},
+        {"wuselgarten", "--record /nonexistent/s.txt", 2, "",
+         "wuselgarten: die Aufnahme „/nonexistent/s.txt“ lässt sich nicht schreiben: No such "
+         "file or directory\n"},
+        {"wuselgarten", "--replay /nonexistent/s.txt", 2, "",
+         "wuselgarten: das Szenario „/nonexistent/s.txt“ wird nicht abgespielt: No such file or "
+         "directory\n"},
+        {"wuselgarten", "--load " WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump", 2, "",
+         "wuselgarten: der Zustand aus „" WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump“ wird nicht "
+         "geladen: Zeile 1: "},
+        {"wuselgarten", "--replay " WUSEL_SOURCE_DIR "/fuzz/corpus/scenario/unknown-tool", 2, "",
+         "wuselgarten: das Szenario „" WUSEL_SOURCE_DIR "/fuzz/corpus/scenario/unknown-tool“ "
+         "wird nicht abgespielt: Zeile "},
     };
     const std::vector<std::string> programs = Programs();
     for (const TCase& c : cases) {
@@ -92,7 +107,13 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_EQ(run.Stdout.substr(0, c.StdoutStart.size()), c.StdoutStart);
         EXPECT_EQ(run.Stdout.empty(), c.StdoutStart.empty());
-        EXPECT_EQ(run.Stderr, c.StderrLine);
+        // A refusal that names a line ends in the parser's own words.
+        if (c.StderrLine.ends_with(": Zeile ") || c.StderrLine.ends_with(": Zeile 1: ")) {
+            EXPECT_EQ(run.Stderr.substr(0, c.StderrLine.size()), c.StderrLine);
+            EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(run.Stderr, c.StderrLine);
+        }
     }
 }
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/scenario.h"
 #include "platform/random.h"
 #include "runner/run_stats.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/saved_state.h"
+#include "app/scenario.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "support/headless_program.h"
 #include "support/temp_dir.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/saved_state.h"
+#include "app/scenario.h"
 #include "app/state_file.h"
 #include "colony/ant_record.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "runner/state_dump.h"
 #include "support/invariants.h"
 #include "support/program_start.h"

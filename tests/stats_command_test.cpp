@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario.h"
 #include "app/stats_table.h"
 #include "runner/runner.h"
-#include "runner/scenario.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -11,6 +11,15 @@ constexpr TOptionSyntax Options[] = {
      "nach den Ticks von --screenshot-after ein Bild des Fensters als PNG in DATEI "
      "schreiben und beenden"},
     {"--screenshot-after", "N", "so viele Ticks vor dem Bild (1 bis 1000000, sonst 200)"},
+    {"--load", "DATEI",
+     "mit dem gespeicherten Zustand aus DATEI weitermachen (im Fenster: Strg+O, speichern: "
+     "Strg+S)"},
+    {"--record", "DATEI",
+     "die Sitzung als Szenario in DATEI aufzeichnen, das wuselgarten-headless genau so "
+     "nachspielt (im Fenster: Strg+R)"},
+    {"--replay", "DATEI",
+     "das Szenario in DATEI im Fenster abspielen, von einer neuen Kolonie an; dump, snapshot, "
+     "mask, save, film, frames und stats schreiben dabei nichts (im Fenster: Strg+P)"},
 };
 
 static_assert(DefaultScreenshotTicks == 200 && MaxScreenshotTicks == 1000000,
@@ -47,6 +56,15 @@ uint64_t ReadTicks(const std::string& text) {
     return ticks;
 }
 
+/// The value of an option that names a file, empty when it is not given.
+std::string PathOption(const TCommandLine& line, const char* option) {
+    const std::string path = line.Value(option).value_or("");
+    if (line.Has(option) && path.empty()) {
+        throw TUsageError(std::string(option) + " braucht einen Dateinamen");
+    }
+    return path;
+}
+
 TCommandLine Read(const std::vector<std::string>& arguments) {
     try {
         return TCommandLine(Options, arguments);
@@ -79,6 +97,13 @@ TWindowArguments ReadWindowArguments(const std::vector<std::string>& arguments) 
         }
         read.ScreenshotTicks = ReadTicks(*ticks);
     }
+    read.LoadPath = PathOption(line, "--load");
+    read.RecordPath = PathOption(line, "--record");
+    read.ReplayPath = PathOption(line, "--replay");
+    if (!read.ReplayPath.empty() && (!read.LoadPath.empty() || !read.RecordPath.empty())) {
+        throw TUsageError("--replay beginnt mit einer neuen Kolonie und geht nicht zusammen mit " +
+                          std::string(read.LoadPath.empty() ? "--record" : "--load"));
+    }
     return read;
 }
 
@@ -91,7 +116,13 @@ std::string WindowHelp() {
            "Ameisenbauen, löst Gefahr aus oder entfernt Objekte; rechts stellt man\n"
            "Ameisenzahl, Zufall und Geschwindigkeit ein. F1 zeigt alle Tasten: F5 hält an,\n"
            "F6 geht einen Takt weiter, F7 und F8 machen langsamer und schneller, Esc\n"
-           "schließt das Fenster.\n"
+           "schließt das Fenster. Strg+S und Strg+O speichern und laden den Zustand,\n"
+           "Strg+R nimmt die Sitzung als Szenario auf, Strg+P spielt ein Szenario ab, F9\n"
+           "dreht einen Film (GIF).\n"
+           "\n"
+           "Eine Aufnahme ist ein Szenario, das wuselgarten-headless genau nachspielt:\n"
+           "  wuselgarten --record sitzung.txt\n"
+           "  wuselgarten-headless sitzung.txt\n"
            "\n"
            "Optionen:\n" +
            FormatOptions(Options) +
@@ -99,7 +130,8 @@ std::string WindowHelp() {
            "Rückgabewert:\n"
            "  0  das Fenster wurde geschlossen\n"
            "  1  der Start ist misslungen, oder das Bild von --screenshot fehlt\n"
-           "  2  ein Fehler im Aufruf\n";
+           "  2  ein Fehler im Aufruf, oder die Datei von --load, --record oder --replay\n"
+           "     lässt sich nicht lesen, schreiben oder wird abgelehnt\n";
 }
 
 std::string WindowVersion() {

@@ -20,6 +20,9 @@ struct TWindowArguments {
     bool Version = false;
     std::string ScreenshotPath; ///< where to write the picture of the window; empty for none
     uint64_t ScreenshotTicks = DefaultScreenshotTicks;
+    std::string LoadPath;   ///< the saved state to begin with; empty for the normal start
+    std::string RecordPath; ///< where to record the session; empty for no recording
+    std::string ReplayPath; ///< the scenario to play; empty for none
 };
 
 /// Every option, in the order the help lists them.

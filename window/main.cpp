@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "window/command_line.h"
 #include "window/main_window.h"
 #include "window/screenshot.h"
+#include "window/window_session.h"
 
 namespace {
 
@@ -22,8 +26,9 @@ void KeepPixelsUnscaled() {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
-int RunWindow(const TWindowArguments& arguments) {
+int RunWindow(const TWindowArguments& arguments, TWindowSession session) {
     TMainWindow window;
+    window.BeginWith(std::move(session));
     // The window owns the shot, which stops its idle loop and closes it after the picture.
     const TWindowShot* shot =
         arguments.ScreenshotPath.empty()
@@ -54,6 +59,15 @@ int main(int argc, char* argv[]) {
         std::fputs((arguments.Help ? WindowHelp() : WindowVersion()).c_str(), stdout);
         return 0;
     }
+    // The files of the session are read before Qt starts, so that a bad one is refused like a
+    // bad option, without a window.
+    TWindowSession session;
+    try {
+        session = SessionOfArguments(arguments);
+    } catch (const TSessionStartError& error) {
+        std::fprintf(stderr, "wuselgarten: %s\n", error.what());
+        return 2;
+    }
     KeepPixelsUnscaled();
     // Qt sees none of the arguments: the program takes no options of Qt's own.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -63,5 +77,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Wuselgarten"));
     // One style everywhere, so that the controls look and measure alike on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    return RunWindow(arguments);
+    // Qt's own texts in the file dialogs (their columns, the question before a file is
+    // overwritten) in German too, where Qt's translations are installed (qt6-translations-l10n).
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
+    return RunWindow(arguments, std::move(session));
 }

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "app/mouse_tools.h"
 #include "window/form_look.h"
 
 #include <QAction>
@@ -158,11 +159,17 @@ void TMainWindow::showEvent(QShowEvent* event) {
         return;
     }
     fieldView_->SetShowing(true);
+    RunReplay();
+    ShowStateInTitle();
     RunLoop();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
     idleTimer_->stop();
+    // A film that is not saved yet is discarded.
+    StopRecording();
+    session_.Film.reset();
+    session_.FilmDirectory.reset();
     if (help_ != nullptr) {
         help_->close();
     }
@@ -172,11 +179,14 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 // Builds the world, then sizes the client area to hold the field at its top-left corner with
 // the panel, at its full height, to its right.
 void TMainWindow::OnFirstShow() {
-    TWorldStart start;
-    if (background_) {
-        start.Background = std::span<const uint8_t>(*background_);
+    if (session_.StartGarden) {
+        garden_ = std::move(*session_.StartGarden);
+        session_.StartGarden.reset();
+        garden_.ComposeFrame();
+        ShowPanelTexts();
+    } else {
+        garden_.FormShow(WorldStart());
     }
-    garden_.FormShow(start);
     const int fieldWidth = garden_.World().Map().Background().Width();
     const int fieldHeight = garden_.World().Map().Background().Height();
     const int clientHeight = std::max(panel_->height() - TitleBarAllowance, fieldHeight);
@@ -219,6 +229,7 @@ void TMainWindow::OnIdle() {
 void TMainWindow::RunTick() {
     constexpr qint64 refreshMilliseconds = 16;
     garden_.Tick();
+    AfterTick();
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
         sinceShown_.start();
         fieldView_->update();
@@ -244,17 +255,34 @@ void TMainWindow::RunLoop() {
     idleTimer_->start(0);
 }
 
+// During a replay the field takes no presses.
 void TMainWindow::OnFieldPressed(QPoint point) {
-    garden_.MouseDown(point.x(), point.y(), toolGroup_->ItemIndex());
+    if (Replaying()) {
+        return;
+    }
+    const int32_t tool = toolGroup_->ItemIndex();
+    garden_.MouseDown(point.x(), point.y(), tool);
+    if (ToolOfItem(tool)) {
+        Record([&](TSessionRecorder& recorder) {
+            recorder.Press(garden_.World().TickCount(), point.x(), point.y(), tool);
+        });
+    }
     ShowWhilePaused();
 }
 
-// The ant count field shows the count in force afterwards.
+// The ant count field shows the count in force afterwards. During a replay the fields are not
+// applied.
 void TMainWindow::OnApply() {
-    std::string antCount = antCountEdit_->text().toStdString();
-    garden_.ApplySettings(antCount, randomnessEdit_->text().toStdString(),
-                          speedEdit_->text().toStdString());
+    if (Replaying()) {
+        return;
+    }
+    const TPanelTexts typed{antCountEdit_->text().toStdString(),
+                            randomnessEdit_->text().toStdString(),
+                            speedEdit_->text().toStdString()};
+    std::string antCount = typed.AntCount;
+    garden_.ApplySettings(antCount, typed.Randomness, typed.Speed);
     antCountEdit_->setText(QString::fromStdString(antCount));
+    Record([&](TSessionRecorder& recorder) { recorder.Apply(garden_.World().TickCount(), typed); });
     ShowWhilePaused();
 }
 
@@ -316,7 +344,7 @@ void TMainWindow::ShowWhilePaused() {
 }
 
 // "Wuselgarten" alone in the default state, running as fast as possible; otherwise with the
-// pause, the pace, or both: "Wuselgarten – Pause, 60 Takte/s".
+// pause, the pace, a recording, a replay and a film: "Wuselgarten – Pause, 60 Takte/s, Film".
 void TMainWindow::ShowStateInTitle() {
     QStringList state;
     if (paused_) {
@@ -324,6 +352,15 @@ void TMainWindow::ShowStateInTitle() {
     }
     if (const std::optional<int32_t> pace = pace_.TicksPerSecond()) {
         state.append(QStringLiteral("%1 Takte/s").arg(*pace));
+    }
+    if (Recording()) {
+        state.append(QStringLiteral("Aufnahme"));
+    }
+    if (Replaying()) {
+        state.append(QStringLiteral("Wiedergabe"));
+    }
+    if (Filming()) {
+        state.append(QStringLiteral("Film"));
     }
     const QString name = QStringLiteral("Wuselgarten");
     setWindowTitle(state.isEmpty() ? name : name + QStringLiteral(" – ") + state.join(", "));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "window/help_window.h"
 #include "window/radio_group.h"
 #include "window/window_key.h"
+#include "window/window_session.h"
 #ifdef WUSEL_WINDOW_BENCH
 #include "window/tick_meter.h"
 #endif
@@ -48,6 +50,30 @@ public:
     TGarden& Garden() { return garden_; }
     const TGarden& Garden() const { return garden_; }
 
+    // Sessions (main_window_session.cpp): what the keys Ctrl+S, Ctrl+O, Ctrl+R, Ctrl+P and F9
+    // do once their dialog has given the path. A file that cannot be read or written, or is
+    // refused, is a message box, and the colony goes on as it was.
+
+    /// Before the first showing: the session to begin with instead of the normal start.
+    void BeginWith(TWindowSession session);
+    /// Writes the garden's state to the file; whether it was written.
+    bool SaveState(const QString& path);
+    /// Goes on from the state saved in the file; ends a replay; a recording records the load.
+    bool LoadState(const QString& path);
+    /// Records the session into the file from now on, beginning with a load of the state saved
+    /// beside it now (PATH.start.wusel); not during a replay.
+    bool StartRecording(const QString& path);
+    /// Ends the recording with the ticks since its last line.
+    void StopRecording();
+    /// Plays the scenario in the file from a new colony, as the runner does; not during a
+    /// recording.
+    bool StartReplay(const QString& path);
+    /// Films a frame after every tick from now on.
+    void StartFilm();
+    bool Recording() const { return session_.Recorder != nullptr; }
+    bool Replaying() const { return session_.Replay != nullptr; }
+    bool Filming() const { return session_.Film != nullptr; }
+
 signals:
     /// A tick has run, of the idle loop or a single step.
     void Ticked();
@@ -73,6 +99,23 @@ private:
     void OnStep();
     void OnSlower();
     void OnFaster();
+    void OnSaveKey();
+    void OnLoadKey();
+    void OnRecordKey();
+    void OnReplayKey();
+    void OnFilmKey();
+    /// After every tick: the replay's actions that are due and the film's frame.
+    void AfterTick();
+    /// Runs the replay's actions that are due, and ends it when it is through.
+    void RunReplay();
+    /// Hands an action to the recording; a failure ends it with a message.
+    void Record(const std::function<void(TSessionRecorder&)>& action);
+    /// Stops filming and asks for the film's name until it is saved or the dialog cancelled.
+    void SaveFilm();
+    /// The panel's fields show the garden's panel texts.
+    void ShowPanelTexts();
+    void ShowProblem(const QString& text);
+    TWorldStart WorldStart() const;
     /// One tick, its frame onto the screen once a refresh of the screen has passed.
     void RunTick();
     /// Starts the idle loop at the pace, or stops it while paused or without a world.
@@ -100,6 +143,7 @@ private:
     bool paused_ = false;
     TPaceLadder pace_;
     TTickSchedule schedule_;
+    TWindowSession session_;
     QElapsedTimer sinceShown_; ///< since the frame on the screen was asked for
 #ifdef WUSEL_WINDOW_BENCH
     TTickMeter tickMeter_;

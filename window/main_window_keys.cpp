@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "app/pace_ladder.h"
+#include "app/session_film.h"
 #include "window/main_window.h"
 
 namespace {
@@ -30,6 +31,26 @@ std::vector<TWindowKey> TMainWindow::Keys() {
          &TMainWindow::OnSlower},
         {"faster1", "faster", "F8", "schneller, bis so schnell wie möglich, wie zu Beginn",
          &TMainWindow::OnFaster},
+        {"save1", "save", "Ctrl+S", "den Zustand der Kolonie in eine Datei speichern (.wusel)",
+         &TMainWindow::OnSaveKey},
+        {"load1", "load", "Ctrl+O",
+         "einen gespeicherten Zustand laden: die Kolonie macht dort weiter, die Felder der "
+         "Einstellungen zeigen seine Texte",
+         &TMainWindow::OnLoadKey},
+        {"record1", "record", "Ctrl+R",
+         "die Sitzung als Szenario aufnehmen, das wuselgarten-headless genau so nachspielt; "
+         "noch einmal: die Aufnahme beenden",
+         &TMainWindow::OnRecordKey},
+        {"replay1", "replay", "Ctrl+P",
+         "ein Szenario von einer neuen Kolonie an abspielen, in jedem Tempo; Klicks ins Feld und "
+         "„Anwenden“ wirken erst danach; dump, snapshot, mask, save, film, frames und stats "
+         "schreiben dabei nichts",
+         &TMainWindow::OnReplayKey},
+        {"film1", "film", "F9",
+         "einen Film drehen, ein Bild nach jedem Takt (höchstens " +
+             QString::number(MaxSessionFilmFrames) +
+             "); noch einmal: als GIF speichern (Abbrechen verwirft ihn)",
+         &TMainWindow::OnFilmKey},
         {"exit1", "exit", "Esc", "das Fenster schließen", &TMainWindow::OnExit},
     };
 }

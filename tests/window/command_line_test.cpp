@@ -29,6 +29,8 @@ class TCommandLineTest : public QObject {
 private slots:
     void readsTheOptions_data();
     void readsTheOptions();
+    void readsTheSessionOptions_data();
+    void readsTheSessionOptions();
     void refusesInGerman_data();
     void refusesInGerman();
     void helpListsEveryOptionInLinesThatFit();
@@ -62,6 +64,39 @@ void TCommandLineTest::readsTheOptions() {
     QTEST(static_cast<qulonglong>(read.ScreenshotTicks), "ticks");
 }
 
+void TCommandLineTest::readsTheSessionOptions_data() {
+    QTest::addColumn<std::vector<std::string>>("arguments");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("replay");
+    QTest::newRow("none") << Words("") << ""
+                          << ""
+                          << "";
+    QTest::newRow("load") << Words("--load a.wusel") << "a.wusel"
+                          << ""
+                          << "";
+    QTest::newRow("record") << Words("--record=s.txt") << ""
+                            << "s.txt"
+                            << "";
+    QTest::newRow("load and record") << Words("--record s.txt --load a.wusel") << "a.wusel"
+                                     << "s.txt"
+                                     << "";
+    QTest::newRow("replay") << Words("--replay s.txt") << ""
+                            << ""
+                            << "s.txt";
+    QTest::newRow("replay and a picture") << Words("--replay s.txt --screenshot p.png") << ""
+                                          << ""
+                                          << "s.txt";
+}
+
+void TCommandLineTest::readsTheSessionOptions() {
+    QFETCH(std::vector<std::string>, arguments);
+    const TWindowArguments read = ReadWindowArguments(arguments);
+    QTEST(QString::fromStdString(read.LoadPath), "load");
+    QTEST(QString::fromStdString(read.RecordPath), "record");
+    QTEST(QString::fromStdString(read.ReplayPath), "replay");
+}
+
 void TCommandLineTest::refusesInGerman_data() {
     QTest::addColumn<std::vector<std::string>>("arguments");
     QTest::addColumn<QString>("message");
@@ -74,6 +109,17 @@ void TCommandLineTest::refusesInGerman_data() {
     QTest::newRow("empty file name")
         << Words("--screenshot=") << "--screenshot braucht einen Dateinamen";
     QTest::newRow("an operand") << Words("feld.jpg") << "unerwartetes Argument 'feld.jpg'";
+    for (const char* option : {"--load", "--record", "--replay"}) {
+        QTest::addRow("no file for %s", option)
+            << std::vector<std::string>{std::string(option) + "="}
+            << QStringLiteral("%1 braucht einen Dateinamen").arg(QString::fromLatin1(option));
+    }
+    QTest::newRow("replay and load")
+        << Words("--replay s.txt --load a.wusel")
+        << "--replay beginnt mit einer neuen Kolonie und geht nicht zusammen mit --load";
+    QTest::newRow("replay and record")
+        << Words("--record r.txt --replay s.txt")
+        << "--replay beginnt mit einer neuen Kolonie und geht nicht zusammen mit --record";
     QTest::newRow("ticks without a picture")
         << Words("--screenshot-after 5") << "--screenshot-after gilt nur zusammen mit --screenshot";
     for (const char* ticks : {"0", "1000001", "-1", "+5", "5x", "", "99999999999999999999"}) {

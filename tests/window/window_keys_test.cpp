@@ -436,10 +436,18 @@ void TWindowKeysTest::helpListsEveryKeyToolAndSetting() {
     const auto window = ShowRunningWindow();
     QVERIFY(Activate(*window));
     const QList<std::pair<QKeySequence, QString>> keys = {
-        {QKeySequence(Qt::Key_F1), "F1"},           {QKeySequence(Qt::Key_F5), "F5"},
-        {QKeySequence(Qt::Key_Space), "Leertaste"}, {QKeySequence(Qt::Key_F6), "F6"},
-        {QKeySequence(Qt::Key_F7), "F7"},           {QKeySequence(Qt::Key_F8), "F8"},
-        {QKeySequence(Qt::Key_Escape), "Esc"}};
+        {QKeySequence(Qt::Key_F1), "F1"},
+        {QKeySequence(Qt::Key_F5), "F5"},
+        {QKeySequence(Qt::Key_Space), "Leertaste"},
+        {QKeySequence(Qt::Key_F6), "F6"},
+        {QKeySequence(Qt::Key_F7), "F7"},
+        {QKeySequence(Qt::Key_F8), "F8"},
+        {QKeySequence(Qt::Key_Escape), "Esc"},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), "Strg+S"},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), "Strg+O"},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), "Strg+R"},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), "Strg+P"},
+        {QKeySequence(Qt::Key_F9), "F9"}};
     QList<QKeySequence> shortcuts;
     for (const QAction* action : window->actions()) {
         shortcuts += action->shortcuts();

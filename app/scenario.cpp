@@ -1,40 +1,47 @@
-#include "runner/scenario.h"
+#include "app/scenario.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
 static_assert(MaxTickCount == 1000000000, "the help of tick names the limit");
 
-constexpr TCommandSyntax CommandSyntax[] = {
-    {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
-    {"press", TCommandKind::Press, 3, "press X Y TOOL",
-     "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
-    {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
-     "the \"Anwenden\" button with these three field texts"},
-    {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
-    {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE", "write the current frame as PNG"},
-    {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
-    {"save", TCommandKind::Save, 1, "save FILE",
-     "write the whole state, from which load goes on exactly"},
-    {"load", TCommandKind::Load, 1, "load FILE",
-     "replace the garden by the one saved in FILE; a bad file is refused"},
-    {"film", TCommandKind::Film, 5, "film FILE every K frames N",
-     "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
-     "GIF that plays 30 ticks per second; the next command follows its last tick"},
-    {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N",
-     "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
-    {"stats", TCommandKind::Stats, 3, "stats FILE every N",
-     "start a CSV time series of the colony's counts and census, one row after every N-th tick "
-     "of the tick commands; it ends at the next stats command or at the end"},
-};
+// The table is made where it is used, on the stack: a table of string views at namespace scope
+// is data with relocations, which the core keeps clear of.
+constexpr size_t CommandCount = 11;
+
+std::array<TCommandSyntax, CommandCount> CommandSyntax() {
+    return {{
+        {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
+        {"press", TCommandKind::Press, 3, "press X Y TOOL",
+         "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
+        {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
+         "the \"Anwenden\" button with these three field texts"},
+        {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
+        {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE", "write the current frame as PNG"},
+        {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
+        {"save", TCommandKind::Save, 1, "save FILE",
+         "write the whole state, from which load goes on exactly"},
+        {"load", TCommandKind::Load, 1, "load FILE",
+         "replace the garden by the one saved in FILE; a bad file is refused"},
+        {"film", TCommandKind::Film, 5, "film FILE every K frames N",
+         "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
+         "GIF that plays 30 ticks per second; the next command follows its last tick"},
+        {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N",
+         "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
+        {"stats", TCommandKind::Stats, 3, "stats FILE every N",
+         "start a CSV time series of the colony's counts and census, one row after every N-th tick "
+         "of the tick commands; it ends at the next stats command or at the end"},
+    }};
+}
 
 /// The tool names in the order of the radio items.
-constexpr std::string_view ToolNames[] = {"obstacle", "food", "nest", "scare", "remove"};
+constexpr char ToolNames[][9] = {"obstacle", "food", "nest", "scare", "remove"};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -180,16 +187,17 @@ std::string ReadPath(const std::string& token, int64_t lineNumber) {
 /// The command names as a list for a message: "a, b or c".
 std::string CommandList() {
     std::string list;
-    const size_t count = std::size(CommandSyntax);
+    const std::array<TCommandSyntax, CommandCount> commands = CommandSyntax();
+    const size_t count = commands.size();
     for (size_t i = 0; i < count; ++i) {
         list += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-        list += CommandSyntax[i].Name;
+        list += commands[i].Name;
     }
     return list;
 }
 
-const TCommandSyntax& FindSyntax(const std::string& name, int64_t lineNumber) {
-    for (const TCommandSyntax& syntax : CommandSyntax) {
+TCommandSyntax FindSyntax(const std::string& name, int64_t lineNumber) {
+    for (const TCommandSyntax& syntax : CommandSyntax()) {
         if (name == syntax.Name) {
             return syntax;
         }
@@ -248,7 +256,7 @@ std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
         return std::nullopt;
     }
     const std::vector<std::string> tokens = SplitTokens(line, lineNumber);
-    const TCommandSyntax& syntax = FindSyntax(tokens[0], lineNumber);
+    const TCommandSyntax syntax = FindSyntax(tokens[0], lineNumber);
     if (tokens.size() - 1 < syntax.Arguments) {
         throw TScenarioError(lineNumber,
                              "missing argument, expected: " + std::string(syntax.Usage));
@@ -307,20 +315,67 @@ size_t AfterLineBreak(std::string_view text, size_t end) {
 
 } // namespace
 
-std::span<const TCommandSyntax> ScenarioCommands() {
-    return CommandSyntax;
+std::vector<TCommandSyntax> ScenarioCommands() {
+    const std::array<TCommandSyntax, CommandCount> commands = CommandSyntax();
+    return {commands.begin(), commands.end()};
 }
 
 TScenarioError::TScenarioError(int64_t line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
 
 std::string_view CommandName(TCommandKind kind) {
-    for (const TCommandSyntax& syntax : CommandSyntax) {
+    for (const TCommandSyntax& syntax : CommandSyntax()) {
         if (syntax.Kind == kind) {
             return syntax.Name;
         }
     }
     return "?";
+}
+
+std::string QuotedToken(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        throw std::invalid_argument("a text with a line break cannot be written in a scenario");
+    }
+    std::string token = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            token += '\\';
+        }
+        token += c;
+    }
+    return token + '"';
+}
+
+std::string FormatCommand(const TCommand& command) {
+    std::string line(CommandName(command.Kind));
+    switch (command.Kind) {
+    case TCommandKind::Tick:
+        return line + ' ' + std::to_string(command.Ticks);
+    case TCommandKind::Press:
+        if (command.Tool < 0 || static_cast<size_t>(command.Tool) >= std::size(ToolNames)) {
+            throw std::invalid_argument("no tool has the number " + std::to_string(command.Tool));
+        }
+        return line + ' ' + std::to_string(command.X) + ' ' + std::to_string(command.Y) + ' ' +
+               std::string(ToolNames[command.Tool]);
+    case TCommandKind::Apply:
+        for (const std::string& text : command.Texts) {
+            line += ' ' + QuotedToken(text);
+        }
+        return line;
+    case TCommandKind::Dump:
+    case TCommandKind::Snapshot:
+    case TCommandKind::Mask:
+    case TCommandKind::Save:
+    case TCommandKind::Load:
+        return line + ' ' + QuotedToken(command.Path);
+    case TCommandKind::Film:
+    case TCommandKind::Frames:
+        return line + ' ' + QuotedToken(command.Path) + " every " + std::to_string(command.Every) +
+               " frames " + std::to_string(command.Frames);
+    case TCommandKind::Stats:
+        return line + ' ' + QuotedToken(command.Path) + " every " + std::to_string(command.Every);
+    }
+    return line;
 }
 
 std::vector<std::string> ScenarioTokens(std::string_view line, int64_t lineNumber) {

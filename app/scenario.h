@@ -3,13 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The scenario language of the headless runner: one command per line, "#" starts a comment
+// The scenario language of the headless runner, which the window also records and replays
+// sessions in: one command per line, "#" starts a comment
 // line, blank lines are ignored, tokens are separated by blanks, and a token may be a string in
 // double quotes with the escapes \" and \\.
 //
@@ -69,7 +69,7 @@ struct TCommandSyntax {
 };
 
 /// Every command the parser knows, in the order the help lists them.
-std::span<const TCommandSyntax> ScenarioCommands();
+std::vector<TCommandSyntax> ScenarioCommands();
 
 // A malformed scenario line; what() is "line N: message".
 class TScenarioError : public std::runtime_error {
@@ -91,6 +91,16 @@ constexpr size_t MaxScenarioLineBytes = size_t{1} << 20;
 
 /// The word that starts a command of this kind in a scenario.
 std::string_view CommandName(TCommandKind kind);
+
+/// Text as one token that the parser reads back unchanged: in double quotes, a quote and a
+/// backslash escaped by a backslash. Throws std::invalid_argument for a text with a line feed or a
+/// carriage return, which no line of a scenario can hold.
+std::string QuotedToken(std::string_view text);
+
+/// The line, without its line break, that the parser reads back as Command (but its Line); the
+/// texts and paths quoted. Throws std::invalid_argument as QuotedToken does, and for a
+/// press with a tool number outside 0 to 4.
+std::string FormatCommand(const TCommand& command);
 
 /// The tokens of one scenario line as the parser reads them (a quoted token without its quotes
 /// and escapes); throws TScenarioError for a malformed string.

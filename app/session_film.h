@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/gif_palette.h"
+#include "platform/gif_writer.h"
+
+/// The most frames a film of the window holds: five minutes of playing time.
+constexpr int32_t MaxSessionFilmFrames = 9000;
+/// How long each frame of such a film shows, in hundredths of a second: one tick at the 30
+/// ticks per second that the runner's films play.
+constexpr int32_t SessionFilmDelay = 3;
+
+// A film of the frames the garden composes, one per tick, written into a GIF at a work path as
+// they come, so that a long film holds no frames in memory; saved under the name the user gives
+// once it is complete. Destroyed, it leaves nothing at the work path.
+class TSessionFilm {
+public:
+    /// Starts a film of frames of Width x Height in the palette's colours at WorkPath, a file
+    /// in a directory of the caller's own; throws std::runtime_error when it cannot be written.
+    TSessionFilm(std::string workPath, int32_t width, int32_t height, const TGifPalette& palette);
+    ~TSessionFilm();
+    TSessionFilm(const TSessionFilm&) = delete;
+    TSessionFilm& operator=(const TSessionFilm&) = delete;
+
+    /// Appends the frame unless the film is full.
+    void Add(const TBitmap& frame);
+    /// Whether it holds MaxSessionFilmFrames frames.
+    bool Full() const { return FrameCount() >= MaxSessionFilmFrames; }
+    int32_t FrameCount() const;
+    /// Completes the film, the first time, and copies it to Path, which appears only when
+    /// complete; throws std::runtime_error naming the path (or "the film has no frames"), after
+    /// which another path may be tried.
+    void SaveAs(const std::string& path);
+
+private:
+    std::string workPath_;
+    std::unique_ptr<TGifWriter> writer_;
+    bool finished_ = false;
+};

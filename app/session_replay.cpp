@@ -1,0 +1,53 @@
+#include "app/session_replay.h"
+
+#include <string>
+
+#include "app/state_file.h"
+
+bool TSessionReplay::RunDue(TGarden& garden, const TWorldStart& start) {
+    bool ran = false;
+    while (ticksLeft_ == 0 && next_ < commands_.size()) {
+        const TCommand& command = commands_[next_++];
+        switch (command.Kind) {
+        case TCommandKind::Tick:
+            ticksLeft_ = command.Ticks;
+            break;
+        case TCommandKind::Film:
+        case TCommandKind::Frames:
+            ticksLeft_ = command.Every * command.Frames;
+            break;
+        case TCommandKind::Press:
+            garden.MouseDown(command.X, command.Y, command.Tool);
+            ran = true;
+            break;
+        case TCommandKind::Apply: {
+            std::string antCount = command.Texts[0];
+            garden.ApplySettings(antCount, command.Texts[1], command.Texts[2]);
+            ran = true;
+            break;
+        }
+        case TCommandKind::Load:
+            try {
+                garden = LoadGarden(command.Path, start);
+            } catch (...) {
+                next_ = commands_.size();
+                throw;
+            }
+            ran = true;
+            break;
+        case TCommandKind::Dump:
+        case TCommandKind::Snapshot:
+        case TCommandKind::Mask:
+        case TCommandKind::Save:
+        case TCommandKind::Stats:
+            break;
+        }
+    }
+    return ran;
+}
+
+void TSessionReplay::CountTick() {
+    if (ticksLeft_ > 0) {
+        --ticksLeft_;
+    }
+}

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/garden.h"
+#include "app/scenario.h"
+#include "app/session_recorder.h"
+#include "app/state_file.h"
+#include "runner/runner.h"
+#include "runner/state_dump.h"
+#include "support/program_start.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SessionRecorderTest : public ProgramStartTest {
+protected:
+    TTempDir dir;
+    std::string path = dir / "session.txt";
+};
+
+TEST_F(SessionRecorderTest, WritesTheTicksBetweenTheActions) {
+    TSessionRecorder recorder(path, 0);
+    recorder.Press(5, 300, 250, 1);
+    recorder.Apply(5, TPanelTexts{"1500", "0.3", "2"});
+    recorder.Press(12, 10, 479, 4);
+    recorder.Finish(20);
+    EXPECT_EQ(Contents(path), "tick 5\n"
+                              "press 300 250 food\n"
+                              "apply \"1500\" \"0.3\" \"2\"\n"
+                              "tick 7\n"
+                              "press 10 479 remove\n"
+                              "tick 8\n");
+}
+
+TEST_F(SessionRecorderTest, WritesNoTickLineForNoTicks) {
+    TSessionRecorder recorder(path, 40);
+    recorder.Press(40, 1, 2, 0);
+    recorder.Finish(40);
+    EXPECT_EQ(Contents(path), "press 1 2 obstacle\n");
+}
+
+TEST_F(SessionRecorderTest, BeginsWithTheStartStateAndCountsFromItsTick) {
+    TSessionRecorder recorder(path, 3000, "/states/a b.wusel");
+    recorder.Press(3030, 7, 8, 2);
+    recorder.Finish(3031);
+    EXPECT_EQ(Contents(path), "load \"/states/a b.wusel\"\n"
+                              "tick 30\n"
+                              "press 7 8 nest\n"
+                              "tick 1\n");
+}
+
+TEST_F(SessionRecorderTest, ALoadGoesOnFromTheLoadedTick) {
+    TSessionRecorder recorder(path, 0);
+    recorder.Load(50, "/s.wusel", 9000);
+    recorder.Press(9010, 1, 1, 3);
+    recorder.Finish(9010);
+    EXPECT_EQ(Contents(path), "tick 50\nload \"/s.wusel\"\ntick 10\npress 1 1 scare\n");
+}
+
+TEST_F(SessionRecorderTest, FlushesEveryLine) {
+    TSessionRecorder recorder(path, 0);
+    recorder.Press(3, 1, 2, 0);
+    EXPECT_EQ(Contents(path), "tick 3\npress 1 2 obstacle\n");
+}
+
+TEST_F(SessionRecorderTest, TextsAreQuotedSoThatTheParserReadsThemBack) {
+    const TPanelTexts odd{"", " \"#\\ ", "# 1"};
+    {
+        TSessionRecorder recorder(path, 0);
+        recorder.Apply(0, odd);
+    }
+    const std::vector<TCommand> commands = ParseScenario(Contents(path));
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].Texts[0], odd.AntCount);
+    EXPECT_EQ(commands[0].Texts[1], odd.Randomness);
+    EXPECT_EQ(commands[0].Texts[2], odd.Speed);
+}
+
+struct TBadPlace {
+    const char* Name;
+    std::string Path; ///< relative to the test's directory when it does not start with '/'
+};
+
+class RecordingPlaceTest : public ::testing::TestWithParam<TBadPlace> {};
+
+// A file that cannot be made, or a disk that takes nothing, is an error that names the path.
+TEST_P(RecordingPlaceTest, AnUnwritablePlaceIsAnError) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "a directory");
+    const std::string path =
+        GetParam().Path.front() == '/' ? GetParam().Path : dir / GetParam().Path;
+    try {
+        TSessionRecorder recorder(path, 0, "/s.wusel");
+        recorder.Press(1, 1, 1, 1);
+        recorder.Finish(2);
+        FAIL() << "no error";
+    } catch (const TSessionRecordingError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RecordingPlaceTest,
+                         ::testing::Values(TBadPlace{"MissingDirectory", "missing/s.txt"},
+                                           TBadPlace{"Directory", "a directory"},
+                                           TBadPlace{"FullDisk", "/dev/full"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
+    TSessionRecorder recorder(path, 0);
+    recorder.Press(1, 1, 1, 1);
+    EXPECT_THROW(recorder.Apply(2, TPanelTexts{"20\n00", "0.2", "1"}), TSessionRecordingError);
+    EXPECT_THROW(recorder.Press(3, 1, 1, 1), TSessionRecordingError);
+    EXPECT_EQ(Contents(path), "tick 1\npress 1 1 food\n");
+}
+
+// What a garden does, recorded as it happens, the runner does from the recording: the same
+// state at the end, also from a state saved in the middle.
+TEST_F(SessionRecorderTest, TheRunnerReplaysTheRecordingBitForBit) {
+    TGarden garden;
+    garden.FormShow(TWorldStart{.Sprites = Sprites()});
+    const auto tick = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            garden.Tick();
+        }
+    };
+    const auto now = [&] { return garden.World().TickCount(); };
+    tick(7);
+    const std::string start = dir / "start.wusel";
+    SaveGarden(garden, start);
+    TSessionRecorder recorder(path, now(), start);
+    tick(5);
+    garden.MouseDown(320, 200, 1);
+    recorder.Press(now(), 320, 200, 1);
+    garden.MouseDown(100, 100, 2);
+    recorder.Press(now(), 100, 100, 2);
+    tick(3);
+    std::string count = "1200";
+    garden.ApplySettings(count, "0.5", "3");
+    recorder.Apply(now(), TPanelTexts{"1200", "0.5", "3"});
+    tick(4);
+    garden.MouseDown(320, 200, 3);
+    recorder.Press(now(), 320, 200, 3);
+    tick(6);
+    recorder.Finish(now());
+
+    TGarden replayed;
+    replayed.FormShow(TWorldStart{.Sprites = Sprites()});
+    RunCommands(replayed, ParseScenario(Contents(path)));
+    EXPECT_EQ(replayed.World().TickCount(), now());
+    EXPECT_TRUE(FormatState(replayed.World()) == FormatState(garden.World()));
+}
+
+} // namespace
