@@ -425,9 +425,10 @@ TEST_F(HeadlessGardenTest, DumpListsSceneryInGridOrderAndEveryNonEmptyCell) {
     for (const auto& [row, column, entry] :
          {std::tuple{"3", "7", "s1"}, std::tuple{"15", "23", "s2"}, std::tuple{"31", "39", "s0"}}) {
         SCOPED_TRACE(entry);
-        const auto cell = std::find_if(cells.begin(), cells.end(), [&](const TLine& line) {
-            return line[1] == row && line[2] == column;
-        });
+        const auto cell = std::find_if(cells.begin(), cells.end(),
+                                       [row = row, column = column](const TLine& line) {
+                                           return line[1] == row && line[2] == column;
+                                       });
         ASSERT_NE(cell, cells.end());
         EXPECT_NE(std::find(cell->begin() + 3, cell->end(), entry), cell->end());
     }
