@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "window/field_view.h"
 #include "window/help_window.h"
 #include "window/radio_group.h"
+#include "window/stats_window.h"
 #include "window/window_key.h"
 #ifdef WUSEL_WINDOW_BENCH
 #include "window/tick_meter.h"
@@ -69,6 +71,7 @@ private:
     void OnApply();
     void OnExit();
     void OnHelp();
+    void OnStats();
     void OnPause();
     void OnStep();
     void OnSlower();
@@ -95,6 +98,8 @@ private:
     QLineEdit* speedEdit_ = nullptr;
     QTimer* idleTimer_;
     THelpWindow* help_ = nullptr;
+    /// Made with the world and fed after every tick; a window of its own, no child of this one.
+    std::unique_ptr<TStatsWindow> stats_;
     std::string startupError_;
     bool shown_ = false;
     bool paused_ = false;

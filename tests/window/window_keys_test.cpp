@@ -436,10 +436,10 @@ void TWindowKeysTest::helpListsEveryKeyToolAndSetting() {
     const auto window = ShowRunningWindow();
     QVERIFY(Activate(*window));
     const QList<std::pair<QKeySequence, QString>> keys = {
-        {QKeySequence(Qt::Key_F1), "F1"},           {QKeySequence(Qt::Key_F5), "F5"},
-        {QKeySequence(Qt::Key_Space), "Leertaste"}, {QKeySequence(Qt::Key_F6), "F6"},
-        {QKeySequence(Qt::Key_F7), "F7"},           {QKeySequence(Qt::Key_F8), "F8"},
-        {QKeySequence(Qt::Key_Escape), "Esc"}};
+        {QKeySequence(Qt::Key_F1), "F1"}, {QKeySequence(Qt::Key_F2), "F2"},
+        {QKeySequence(Qt::Key_F5), "F5"}, {QKeySequence(Qt::Key_Space), "Leertaste"},
+        {QKeySequence(Qt::Key_F6), "F6"}, {QKeySequence(Qt::Key_F7), "F7"},
+        {QKeySequence(Qt::Key_F8), "F8"}, {QKeySequence(Qt::Key_Escape), "Esc"}};
     QList<QKeySequence> shortcuts;
     for (const QAction* action : window->actions()) {
         shortcuts += action->shortcuts();
