@@ -68,7 +68,24 @@ TStatsCharts::TChart TStatsCharts::MakeChart(const QString& title, const QString
     return chart;
 }
 
-// The ticks from 0 to the last sample, the values from 0 to a round number above the largest.
+namespace {
+
+/// The axis' end at or above Value: 1, 2, 2.5 or 5 times a power of ten, so that the five parts
+/// between its labels are round numbers too.
+double RoundEnd(double value) {
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(value, 1e-9))));
+    for (const double step : {1.0, 2.0, 2.5, 5.0}) {
+        if (step * power >= value) {
+            return step * power;
+        }
+    }
+    return 10.0 * power;
+}
+
+} // namespace
+
+// The ticks from 0 to a round number at or above the last sample, the values from 0 to one
+// above the largest, each in five parts.
 void TStatsCharts::Fit(TChart& chart, double lastTick) {
     double largest = 0.0;
     for (const QLineSeries* series : chart.Lines) {
@@ -76,12 +93,12 @@ void TStatsCharts::Fit(TChart& chart, double lastTick) {
             largest = std::max(largest, point.y());
         }
     }
-    chart.Ticks->setRange(0.0, std::max(lastTick, 100.0));
-    chart.Ticks->applyNiceNumbers();
-    chart.Values->setRange(0.0, std::max(largest * 1.08, 1.0));
-    chart.Values->applyNiceNumbers();
-    chart.Values->setLabelFormat(chart.Values->max() <= 5.0 ? QStringLiteral("%.1f")
-                                                            : QStringLiteral("%.0f"));
+    chart.Ticks->setRange(0.0, RoundEnd(std::max(lastTick, 100.0)));
+    chart.Ticks->setTickCount(6);
+    const double top = RoundEnd(std::max(largest * 1.05, 1.0));
+    chart.Values->setRange(0.0, top);
+    chart.Values->setTickCount(6);
+    chart.Values->setLabelFormat(top < 5.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 
 void TStatsCharts::Show(const TStatsSamples& samples) {

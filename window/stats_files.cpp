@@ -1,9 +1,23 @@
 #include "window/stats_files.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
+
+/// Why the file could not be written, in German where the cause is plain to see.
+QString Reason(const QString& path, const QFileDevice& file) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return QStringLiteral("dort ist ein Ordner");
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) {
+        return QStringLiteral("den Ordner „%1“ gibt es nicht").arg(folder.filePath());
+    }
+    return QStringLiteral("Schreibfehler (%1)").arg(file.errorString());
+}
 
 QString Refusal(const QString& path, const QString& reason) {
     return QStringLiteral("„%1“ lässt sich nicht schreiben: %2").arg(path, reason);
@@ -13,11 +27,8 @@ QString Refusal(const QString& path, const QString& reason) {
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Refusal(path, file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return Refusal(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return Refusal(path, Reason(path, file));
     }
     return {};
 }

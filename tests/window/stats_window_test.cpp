@@ -249,12 +249,14 @@ void TStatsWindowTest::picturesAreSavedAndFailuresAreMessages() {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.csv")));
     const QString missing = dir.filePath(QStringLiteral("fehlt/statistik.csv"));
     const QString folder = dir.filePath(QStringLiteral("ordner.csv"));
-    for (const QString& path : {missing, folder}) {
-        const QString refusal = stats->SaveCsv(path);
-        QVERIFY2(refusal.startsWith("„" + path + "“ lässt sich nicht schreiben: "),
-                 qPrintable(refusal));
-        QVERIFY(stats->SaveTrailMap(path).contains(QStringLiteral("lässt sich nicht schreiben")));
-        QVERIFY(stats->SaveCharts(path).contains(QStringLiteral("lässt sich nicht schreiben")));
+    const QList<std::pair<QString, QString>> refusals = {
+        {missing, "den Ordner „" + dir.filePath(QStringLiteral("fehlt")) + "“ gibt es nicht"},
+        {folder, QStringLiteral("dort ist ein Ordner")}};
+    for (const auto& [path, reason] : refusals) {
+        const QString expected = "„" + path + "“ lässt sich nicht schreiben: " + reason;
+        QCOMPARE(stats->SaveCsv(path), expected);
+        QCOMPARE(stats->SaveTrailMap(path), expected);
+        QCOMPARE(stats->SaveCharts(path), expected);
     }
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
