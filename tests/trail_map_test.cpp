@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/trail_map.h"
@@ -123,6 +124,7 @@ TEST_F(TrailMapTest, ATickBeforeTheRunningEpochStartsAfresh) {
 }
 
 struct TEdgeCase {
+    const char* Name;
     float X;
     float Y;
     int32_t Column;
@@ -140,9 +142,13 @@ TEST_P(TrailMapEdgeTest, PointsAtAndBeyondTheEdgesCountInTheEdgeCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corners, TrailMapEdgeTest,
-    ::testing::Values(TEdgeCase{0.0f, 0.0f, 0, 0}, TEdgeCase{1.99f, 2.0f, 0, 1},
-                      TEdgeCase{639.99f, 478.99f, 319, 239}, TEdgeCase{640.0f, 479.0f, 319, 239},
-                      TEdgeCase{-5.0f, 10.0f, 0, 5}, TEdgeCase{700.0f, -1.0f, 319, 0},
-                      TEdgeCase{1e30f, 1e30f, 319, 239}));
+    ::testing::Values(TEdgeCase{"TopLeft", 0.0f, 0.0f, 0, 0},
+                      TEdgeCase{"JustBeforeACellsEdge", 1.99f, 2.0f, 0, 1},
+                      TEdgeCase{"BottomRightInside", 639.99f, 478.99f, 319, 239},
+                      TEdgeCase{"BottomRightOnTheEdge", 640.0f, 479.0f, 319, 239},
+                      TEdgeCase{"LeftOfTheField", -5.0f, 10.0f, 0, 5},
+                      TEdgeCase{"RightOfAndAboveTheField", 700.0f, -1.0f, 319, 0},
+                      TEdgeCase{"FarBeyond", 1e30f, 1e30f, 319, 239}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
