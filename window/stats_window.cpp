@@ -16,8 +16,10 @@
 
 namespace {
 
-/// Between two redraws of an open window; the figures, charts and map cost far less.
+/// Between two showings of the figures in an open window; the charts and the trail map, which
+/// take longer to draw, are drawn anew every PicturesEvery-th time.
 constexpr int RefreshMilliseconds = 250;
+constexpr int PicturesEvery = 2;
 constexpr int DefaultWidth = 1480;
 constexpr int DefaultHeight = 780;
 
@@ -62,7 +64,14 @@ TStatsWindow::TStatsWindow(const TGarden& garden, QWidget* owner)
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setInterval(RefreshMilliseconds);
-    connect(refreshTimer_, &QTimer::timeout, this, &TStatsWindow::Refresh);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        refreshes_ = (refreshes_ + 1) % PicturesEvery;
+        if (refreshes_ == 0) {
+            Refresh();
+        } else {
+            figures_->Show(garden_.World(), TicksPerSecond());
+        }
+    });
 }
 
 // The trail map under its title, with the legend of its colours below.

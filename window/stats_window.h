@@ -18,8 +18,9 @@
 // The statistics window, "Wuselgarten – Statistik": a window of its own beside the main one with
 // the figures, the line charts over the whole run and the trail map of the carrying ants, and
 // buttons that save the series as the runner's CSV, the charts and the trail map as PNG. It
-// gathers the samples and the trail map from the first tick on, whether it is shown or not, and
-// while shown it redraws a few times per second, never per tick. F2 there closes it again. Its
+// gathers the samples and the trail map from the first tick on, whether it is shown or not; while
+// shown it shows the figures four times and draws the charts and the trail map twice per second,
+// never per tick. F2 there closes it again. Its
 // place and size are kept in QSettings ("Wuselgarten") from one opening and one run to the next.
 //
 // Its controls' objectNames: "StatsFigures", "StatsCharts", "TrailMapView", and the buttons
@@ -70,5 +71,6 @@ private:
     QElapsedTimer sinceRate_;
     uint64_t rateTick_ = 0;
     double rate_ = 0.0;
+    int refreshes_ = 0;   ///< of the timer, counted round PicturesEvery
     bool placed_ = false; ///< the stored place and size have been applied
 };

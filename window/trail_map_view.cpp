@@ -42,28 +42,30 @@ QRgb RampColour(double level) {
     return qRgb(mix(a.Red, b.Red), mix(a.Green, b.Green), mix(a.Blue, b.Blue));
 }
 
-/// 256 colours of the ramp with how much each covers the dimmed background: a faint trace is
-/// almost see-through, a main route opaque.
+/// 256 colours of the ramp with how much of 256 each covers the dimmed background: a faint
+/// trace is almost see-through, a main route opaque.
 struct TRamp {
     std::array<QRgb, 256> Colour{};
-    std::array<double, 256> Cover{};
+    std::array<int, 256> Cover{};
 
     TRamp() {
         for (size_t i = 1; i < Colour.size(); ++i) {
             const double level = static_cast<double>(i) / 255.0;
             Colour[i] = RampColour(level);
-            Cover[i] = std::min(1.0, 1.8 * std::pow(level, 1.1));
+            Cover[i] =
+                static_cast<int>(std::lround(256.0 * std::min(1.0, 1.8 * std::pow(level, 1.1))));
         }
     }
-};
 
-QRgb Blend(QRgb under, QRgb over, double cover) {
-    const auto mix = [cover](int a, int b) {
-        return static_cast<int>(std::lround(a + (b - a) * cover));
-    };
-    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
-                mix(qBlue(under), qBlue(over)));
-}
+    /// The colour of Level over the pixel Under.
+    QRgb Over(QRgb under, size_t level) const {
+        const int cover = Cover[level];
+        const QRgb over = Colour[level];
+        const auto mix = [cover](int a, int b) { return a + (((b - a) * cover) >> 8); };
+        return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
+                    mix(qBlue(under), qBlue(over)));
+    }
+};
 
 /// The heats as levels 1 to 255 (0 for none) against the hottest cell, on a power scale that
 /// lifts the routes walked a hundred times beside the main one while a few stray visits stay
@@ -119,31 +121,54 @@ void MarkScenery(QImage& image, const TWorld& world) {
     });
 }
 
-} // namespace
-
-QImage TrailMapImage(const TTrailMap& trails, const TWorld& world) {
+/// The field's background dimmed, at the map's size: what shows where no ant with a crumb
+/// walked.
+QImage DimmedField(const TTrailMap& trails, const TWorld& world) {
     const TBitmap& background = world.Map().Background().Bitmap();
-    const int width = trails.FieldWidth();
-    const int height = trails.FieldHeight();
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(trails.FieldWidth(), trails.FieldHeight(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int y = 0; y < std::min(image.height(), background.Height()); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uint32_t* in = background.ScanLine(y);
+        for (int x = 0; x < std::min(image.width(), background.Width()); ++x) {
+            out[x] = qRgb(static_cast<int>(qRed(in[x]) * Dimmed),
+                          static_cast<int>(qGreen(in[x]) * Dimmed),
+                          static_cast<int>(qBlue(in[x]) * Dimmed));
+        }
+    }
+    return image;
+}
+
+/// The heat over a copy of the dimmed field, cell by cell, and the scenery marked on it.
+QImage HeatOver(const QImage& dimmed, const TTrailMap& trails, const TWorld& world) {
+    QImage image = dimmed.copy();
     const TRamp ramp;
     const std::vector<uint8_t> levels = Levels(trails);
-    for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uint32_t* in = y < background.Height() ? background.ScanLine(y) : nullptr;
-        const uint8_t* row = levels.data() + static_cast<size_t>(y / TTrailMap::CellSize) *
-                                                 static_cast<size_t>(trails.Columns());
-        for (int x = 0; x < width; ++x) {
-            const uint32_t pixel = in != nullptr && x < background.Width() ? in[x] : 0;
-            const QRgb dim = qRgb(static_cast<int>(qRed(pixel) * Dimmed),
-                                  static_cast<int>(qGreen(pixel) * Dimmed),
-                                  static_cast<int>(qBlue(pixel) * Dimmed));
-            const uint8_t level = row[x / TTrailMap::CellSize];
-            out[x] = level == 0 ? dim : Blend(dim, ramp.Colour[level], ramp.Cover[level]);
+    constexpr int side = TTrailMap::CellSize;
+    for (int row = 0; row < trails.Rows(); ++row) {
+        for (int column = 0; column < trails.Columns(); ++column) {
+            const uint8_t level =
+                levels[static_cast<size_t>(row) * static_cast<size_t>(trails.Columns()) +
+                       static_cast<size_t>(column)];
+            if (level == 0) {
+                continue;
+            }
+            for (int y = row * side; y < std::min((row + 1) * side, image.height()); ++y) {
+                auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = column * side; x < std::min((column + 1) * side, image.width()); ++x) {
+                    out[x] = ramp.Over(out[x], level);
+                }
+            }
         }
     }
     MarkScenery(image, world);
     return image;
+}
+
+} // namespace
+
+QImage TrailMapImage(const TTrailMap& trails, const TWorld& world) {
+    return HeatOver(DimmedField(trails, world), trails, world);
 }
 
 QImage TrailRampImage(int width, int height) {
@@ -152,7 +177,7 @@ QImage TrailRampImage(int width, int height) {
     const QRgb dim = qRgb(40, 40, 40);
     for (int x = 0; x < image.width(); ++x) {
         const auto level = static_cast<size_t>(1 + 254 * x / (image.width() - 1));
-        const QRgb colour = Blend(dim, ramp.Colour[level], ramp.Cover[level]);
+        const QRgb colour = ramp.Over(dim, level);
         for (int y = 0; y < image.height(); ++y) {
             image.setPixel(x, y, colour);
         }
@@ -171,8 +196,12 @@ int TTrailMapView::heightForWidth(int width) const {
     return image_.isNull() ? width * 3 / 4 : width * image_.height() / image_.width();
 }
 
+// The dimmed field is made once: the background never changes under a window.
 void TTrailMapView::Show(const TTrailMap& trails, const TWorld& world) {
-    image_ = TrailMapImage(trails, world);
+    if (dimmed_.isNull()) {
+        dimmed_ = DimmedField(trails, world);
+    }
+    image_ = HeatOver(dimmed_, trails, world);
     update();
 }
 

@@ -34,5 +34,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QImage dimmed_; ///< the field's background, dimmed
     QImage image_;
 };
