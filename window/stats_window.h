@@ -41,7 +41,6 @@ public:
     void Refresh();
 
     const TStatsSamples& Samples() const { return samples_; }
-    const TTrailMap& Trails() const { return trails_; }
     /// Writes the series as CSV, the charts and the trail map as PNG; an empty text, or what went
     /// wrong, in German.
     QString SaveCsv(const QString& path) const;
