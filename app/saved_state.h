@@ -8,6 +8,7 @@
 
 #include "app/garden.h"
 #include "colony/ant_record.h"
+#include "colony/colony_counts.h"
 #include "colony/settings.h"
 #include "geometry/tmVectMat.h"
 #include "world/Map.h"
@@ -31,6 +32,7 @@ struct TSavedObject {
     TVector3 Position;
     int32_t Sprite = 0; ///< obstacles only
     float Radius = 0.0f;
+    uint64_t Count = 0; ///< a food source's bites, a nest's deliveries
 };
 
 /// One entry of a cell's list: an ant's or a scenery object's identity.
@@ -67,6 +69,7 @@ struct TSavedState {
     TPanelTexts Panel;
     TAntId NextAnt = 0;
     int32_t NextObject = 0;
+    TColonyCounts Counts;              ///< all 0 in a state saved without them
     std::vector<TSavedAnt> Ants;       ///< in step order
     std::vector<TSavedObject> Objects; ///< in grid order
     std::vector<TSavedCell> Cells;     ///< in grid order
@@ -91,10 +94,11 @@ public:
 //   panel "ANTS" "RANDOMNESS" "SPEED"    quoted, with \" \\ and \xHH for control bytes
 //   next-ant ID                          the identity the next new ant gets
 //   next-object ID                       the same for scenery
+//   counts BITES DELIVERIES EXCHANGES CONTACTS OBSTACLETURNS EDGETURNS RANDOMSTOPS USEDUP
 //   ants N                               then N lines in step order:
 //   ant ID X Y DX DY STATE MODE REST LOAD COUNTER BEST PARTNER LASTPARTNER HEAD LENGTH X Y...
 //   objects N                            then N lines in grid order:
-//   obstacle ID X Y SPRITE RADIUS | food ID X Y RADIUS | nest ID X Y RADIUS
+//   obstacle ID X Y SPRITE RADIUS | food ID X Y RADIUS BITES | nest ID X Y RADIUS DELIVERIES
 //   cells N                              then N lines in grid order, one per non-empty cell:
 //   cell ROW COLUMN ENTRY...             a<ID> for an ant, s<ID> for scenery, in list order
 //   mask WIDTH HEIGHT                    then HEIGHT lines of the start mask's pixels:
@@ -104,6 +108,11 @@ public:
 // An ant's fields are those of the state dump, its trail in storage order after the head and
 // the length; STATE and MODE are the dump's numbers. Floats are written in the shortest form
 // that reads back to the same bits ("C" locale, whatever the process's).
+//
+// The counts (the colony's, as in TColonyCounts, and each food source's bites and each nest's
+// deliveries) came later: a state saved before them has no 'counts' line and no BITES or
+// DELIVERIES, and loads with every count 0. With the line, every food and nest line must carry
+// its count; without it, none may.
 
 /// The garden's whole state as text; the garden must have started.
 std::string FormatSavedState(const TGarden& garden);

@@ -36,7 +36,7 @@ std::array<TCommandSyntax, CommandCount> CommandSyntax() {
          "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
         {"stats", TCommandKind::Stats, 3, "stats FILE every N",
          "start a CSV time series of the colony's counts and census, one row after every N-th tick "
-         "of the tick commands; it ends at the next stats command or at the end"},
+         "of the tick, film and frames commands; it ends at the next stats command or at the end"},
     }};
 }
 

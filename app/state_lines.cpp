@@ -65,6 +65,12 @@ std::string_view TStateLines::Next(std::string_view what) {
     return line;
 }
 
+bool TStateLines::NextStartsWith(std::string_view name) const {
+    const std::string_view rest = text_.substr(at_);
+    return rest.substr(0, name.size()) == name &&
+           (rest.size() == name.size() || rest[name.size()] == ' ' || rest[name.size()] == '\n');
+}
+
 TStateFields TStateLines::Record(std::string_view name, size_t count) {
     const TStateFields fields = SplitFields(Next("'" + std::string(name) + "' line"));
     if (fields[0] != name) {

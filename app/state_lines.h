@@ -30,6 +30,8 @@ public:
     /// The fields of the next line, which must be a Name record of Count fields in all (0: any
     /// number).
     TStateFields Record(std::string_view name, size_t count = 0);
+    /// Whether the next line is a Name record (its first field is Name); reads nothing.
+    bool NextStartsWith(std::string_view name) const;
     /// The number of the line read last, from 1.
     int64_t Line() const { return line_; }
     bool AtEnd() const { return at_ >= text_.size(); }

@@ -213,18 +213,43 @@ void ReadAnt(TStateLines& lines, TSavedState& state, TIdentities& ants) {
     state.Ants.push_back(TSavedAnt{lines.Line(), std::move(ant)});
 }
 
-void ReadObject(TStateLines& lines, TSavedState& state, TIdentities& objects) {
+/// A count as the state writes it: a whole number from 0.
+uint64_t ReadCount(const TStateLines& lines, std::string_view field, std::string_view what) {
+    return static_cast<uint64_t>(lines.Whole(field, what, 0, INT64_MAX));
+}
+
+/// The optional 'counts' line; a state saved before the counts has none and starts from 0.
+bool ReadCounts(TStateLines& lines, TColonyCounts& counts) {
+    if (!lines.NextStartsWith("counts")) {
+        return false;
+    }
+    const TStateFields fields = lines.Record("counts", 9);
+    uint64_t* const values[] = {&counts.Bites,       &counts.Deliveries,    &counts.Exchanges,
+                                &counts.Contacts,    &counts.ObstacleTurns, &counts.EdgeTurns,
+                                &counts.RandomStops, &counts.FoodsUsedUp};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        *values[i] = ReadCount(lines, fields[i + 1], "a count");
+    }
+    return true;
+}
+
+/// An object line; with the counts, a food source's and a nest's end in their count.
+void ReadObject(TStateLines& lines, TSavedState& state, TIdentities& objects, bool withCounts) {
     const TStateFields fields = SplitFields(lines.Next("object line"));
     TSavedObject object;
     object.Line = lines.Line();
     size_t count = 5;
+    size_t radiusAt = 4;
     if (fields[0] == "obstacle") {
         object.Kind = TObjectKind::Obstacle;
         count = 6;
+        radiusAt = 5;
     } else if (fields[0] == "food") {
         object.Kind = TObjectKind::Food;
+        count += withCounts ? 1 : 0;
     } else if (fields[0] == "nest") {
         object.Kind = TObjectKind::Nest;
+        count += withCounts ? 1 : 0;
     } else {
         lines.Fail("expected 'obstacle', 'food' or 'nest', found " + Shown(fields[0]));
     }
@@ -240,7 +265,12 @@ void ReadObject(TStateLines& lines, TSavedState& state, TIdentities& objects) {
     if (object.Kind == TObjectKind::Obstacle) {
         object.Sprite = lines.Whole32(fields[4], "the obstacle's sprite", 0);
     }
-    object.Radius = lines.Real(fields[count - 1], "the object's radius");
+    object.Radius = lines.Real(fields[radiusAt], "the object's radius");
+    if (count > radiusAt + 1) {
+        object.Count = ReadCount(lines, fields[radiusAt + 1],
+                                 object.Kind == TObjectKind::Food ? "the source's bites"
+                                                                  : "the nest's deliveries");
+    }
     state.Objects.push_back(object);
 }
 
@@ -390,6 +420,7 @@ TSavedState ParseSavedState(std::string_view text) {
         lines.Whole(lines.Record("next-ant", 2)[1], "the next ant's identity", 0, MaxCounter);
     state.NextObject =
         lines.Whole32(lines.Record("next-object", 2)[1], "the next object's identity", 0);
+    const bool withCounts = ReadCounts(lines, state.Counts);
 
     TIdentities ants;
     const size_t antCount = SectionCount(lines, "ants");
@@ -399,7 +430,7 @@ TSavedState ParseSavedState(std::string_view text) {
     TIdentities objects;
     const size_t objectCount = SectionCount(lines, "objects");
     for (size_t i = 0; i < objectCount; ++i) {
-        ReadObject(lines, state, objects);
+        ReadObject(lines, state, objects, withCounts);
     }
     TListed listed(ants, objects);
     const size_t cellCount = SectionCount(lines, "cells");

@@ -104,9 +104,13 @@ TScenery& RestoreObject(const TSavedObject& saved, TWorld& world) {
             Fail(saved.Line,
                  "a food source's radius must be above 0 and at most " + FloatText(LargestFood));
         }
-        return store.Restore<TComida>(saved.Id, saved.Radius);
+        auto& food = store.Restore<TComida>(saved.Id, saved.Radius);
+        food.Bites = saved.Count;
+        return food;
     }
-    return store.Restore<TCueva>(saved.Id);
+    auto& nest = store.Restore<TCueva>(saved.Id);
+    nest.Deliveries = saved.Count;
+    return nest;
 }
 
 void RestoreObjects(const TSavedState& state, TWorld& world,
@@ -169,6 +173,7 @@ TGarden RestoreGarden(const TSavedState& state, const TWorldStart& start) {
     CheckField(state, world->Map());
     world->Settings() = state.Settings;
     world->SetTickCount(state.Tick);
+    world->Counts() = state.Counts;
     std::unordered_map<int64_t, TMapObject*> ants;
     RestoreAnts(state, *world, ants);
     std::unordered_map<int64_t, TMapObject*> objects;

@@ -91,7 +91,21 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
         AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex()});
     }
     AppendField(out, scenery.Radius);
+    if (kind == TObjectKind::Food) {
+        AppendField(out, static_cast<const TComida&>(scenery).Bites);
+    } else if (kind == TObjectKind::Nest) {
+        AppendField(out, static_cast<const TCueva&>(scenery).Deliveries);
+    }
     out += '\n';
+}
+
+void AppendCounts(std::string& out, const TColonyCounts& counts) {
+    out += "\ncounts";
+    for (const uint64_t count :
+         {counts.Bites, counts.Deliveries, counts.Exchanges, counts.Contacts, counts.ObstacleTurns,
+          counts.EdgeTurns, counts.RandomStops, counts.FoodsUsedUp}) {
+        AppendField(out, count);
+    }
 }
 
 void AppendEntry(std::string& out, const TMapObject& object) {
@@ -199,6 +213,7 @@ std::string FormatSavedState(const TGarden& garden) {
     AppendField(out, world.Colony().NextId);
     out += "\nnext-object";
     AppendField(out, int64_t{world.Scenery().Created()});
+    AppendCounts(out, world.Counts());
     out += "\nants";
     AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
     out += '\n';

@@ -11,5 +11,7 @@
 std::string StatsHeader();
 
 /// The row of the world as it is now, in the header's order, with its line feed; the food left
-/// is written as the dump writes floats.
+/// is written as the dump writes floats, and the last two columns list the bites of each food
+/// source and the deliveries at each nest as ID:COUNT apart by ';', in the order of the
+/// identities (empty without any): "17:120;23:4".
 std::string StatsRow(const TWorld& world);

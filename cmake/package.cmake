@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${WUSEL_HOMEPAGE})
-# The libraries come from dpkg-shlibdeps; the fonts are found at run time through fontconfig:
+# The libraries (Qt 6 Widgets and Charts among them) come from dpkg-shlibdeps; the fonts are
+# found at run time through fontconfig:
 # Terminus for the start word, DejaVu Sans for the window's texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-terminus-otb, fonts-dejavu-core")

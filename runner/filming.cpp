@@ -10,14 +10,24 @@ namespace {
 constexpr int32_t ShortestDelay = 2;
 constexpr int32_t LongestDelay = 65535;
 
+/// One tick and what follows it.
+void Tick(TGarden& garden, const TAfterTick& afterTick) {
+    garden.Tick();
+    if (afterTick) {
+        afterTick();
+    }
+}
+
 /// Runs Every * Frames ticks and hands the frame composed by the first tick of every Every to
 /// Keep, with its number from 0.
-template <class TKeep> void RunFilmed(TGarden& garden, int64_t every, int64_t frames, TKeep keep) {
+template <class TKeep>
+void RunFilmed(TGarden& garden, int64_t every, int64_t frames, const TAfterTick& afterTick,
+               TKeep keep) {
     for (int64_t frame = 0; frame < frames; ++frame) {
-        garden.Tick();
+        Tick(garden, afterTick);
         keep(frame, garden.World().Map().Frame().Bitmap());
         for (int64_t tick = 1; tick < every; ++tick) {
-            garden.Tick();
+            Tick(garden, afterTick);
         }
     }
 }
@@ -32,16 +42,18 @@ int32_t FilmFrameDelay(int64_t every) {
 }
 
 void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
-          const TGifPalette& palette) {
+          const TGifPalette& palette, const TAfterTick& afterTick) {
     const TDrawing& frame = garden.World().Map().Frame();
     TGifWriter writer(path, frame.Width(), frame.Height(), FilmFrameDelay(every), palette);
-    RunFilmed(garden, every, frames,
+    RunFilmed(garden, every, frames, afterTick,
               [&writer](int64_t, const TBitmap& bitmap) { writer.AddFrame(bitmap); });
     writer.Finish();
 }
 
-void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames) {
-    RunFilmed(garden, every, frames, [&directory](int64_t number, const TBitmap& bitmap) {
-        WriteNumberedPng(directory, static_cast<uint32_t>(number), bitmap);
-    });
+void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames,
+                const TAfterTick& afterTick) {
+    RunFilmed(garden, every, frames, afterTick,
+              [&directory](int64_t number, const TBitmap& bitmap) {
+                  WriteNumberedPng(directory, static_cast<uint32_t>(number), bitmap);
+              });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/garden.h"
@@ -16,11 +17,15 @@ constexpr int32_t FilmTicksPerSecond = 30;
 /// rounded, at least 2 (viewers show shorter delays slower) and at most GIF's 65535.
 int32_t FilmFrameDelay(int64_t every);
 
+/// What runs after each tick of a film, as after any other tick (a statistics row).
+using TAfterTick = std::function<void()>;
+
 /// Runs Every * Frames ticks and writes every Every-th frame to a looping GIF at Path, which
 /// appears only when complete; throws std::runtime_error naming the path.
 void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
-          const TGifPalette& palette);
+          const TGifPalette& palette, const TAfterTick& afterTick = {});
 
 /// Runs the same ticks and writes the frames as Directory/000000.png, ... into an existing
 /// directory; throws std::runtime_error naming the file that could not be written.
-void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames);
+void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames,
+                const TAfterTick& afterTick = {});

@@ -21,13 +21,17 @@ void TCommandRunner::Run(const TCommand& command) {
 }
 
 void TCommandRunner::RunCommand(const TCommand& command) {
+    // A running series writes its rows after the ticks of every command that runs ticks.
+    const auto afterTick = [this] {
+        if (stats_) {
+            stats_->AfterTick(garden_.World());
+        }
+    };
     switch (command.Kind) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
             garden_.Tick();
-            if (stats_) {
-                stats_->AfterTick(garden_.World());
-            }
+            afterTick();
         }
         break;
     case TCommandKind::Press:
@@ -57,10 +61,10 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         garden_ = LoadGarden(command.Path);
         break;
     case TCommandKind::Film:
-        Film(garden_, command.Path, command.Every, command.Frames, Palette());
+        Film(garden_, command.Path, command.Every, command.Frames, Palette(), afterTick);
         break;
     case TCommandKind::Frames:
-        FilmFrames(garden_, command.Path, command.Every, command.Frames);
+        FilmFrames(garden_, command.Path, command.Every, command.Frames, afterTick);
         break;
     case TCommandKind::Stats:
         Finish();

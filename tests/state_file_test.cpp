@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/saved_state.h"
 #include "app/scenario.h"
 #include "app/state_file.h"
+#include "app/stats_table.h"
 #include "colony/ant_record.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
@@ -228,6 +230,55 @@ TEST_F(StateFileTest, ARestoredGardenGoesOnExactlyAsTheSavedOne) {
     EXPECT_TRUE(FormatState(restored.World()) == FormatState(original.World()));
     EXPECT_EQ(FirstDifference(restored.World().Map().Frame(), original.World().Map().Frame()), "");
     EXPECT_EQ(restored.PanelTexts(), (TPanelTexts{"700", "0.25", "2"}));
+}
+
+// The counts travel with the state: a colony saved and loaded counts on as if it had never
+// stopped, per source and per nest too.
+TEST_F(StateFileTest, TheStatisticsGoOnAfterASaveAndALoad) {
+    const TTempDir dir;
+    const std::string scenery = "press 300 230 food\npress 420 220 food\npress 200 230 nest\n"
+                                "press 360 250 nest\n";
+    TGarden straight = Run(scenery + "tick 2000\n");
+    TGarden resumed = Run(scenery + "tick 1000\nsave " + dir / "colony.txt" + "\nload " +
+                          dir / "colony.txt" + "\ntick 1000\n");
+    const std::string row = StatsRow(straight.World());
+    EXPECT_EQ(StatsRow(resumed.World()), row);
+    EXPECT_GT(straight.World().Counts().Deliveries, 0u) << row;
+    EXPECT_GT(straight.World().Counts().Exchanges, 0u) << row;
+}
+
+// A state saved before the counts existed has no 'counts' line and no counts on its food and
+// nest lines; it loads as it was, with every count 0.
+TEST_F(StateFileTest, AStateWithoutCountsLoadsWithCountsZero) {
+    TGarden saved = Run(Foraging);
+    ASSERT_GT(saved.World().Counts().Bites, 0u);
+    TTextLines lines = SplitLines(FormatSavedState(saved));
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(IndexOf(lines, "counts")));
+    for (std::string& line : lines) {
+        if (line.rfind("food ", 0) == 0 || line.rfind("nest ", 0) == 0) {
+            line.resize(line.rfind(' '));
+        }
+    }
+    const TGarden restored = Restored(JoinLines(lines));
+    EXPECT_EQ(StatsRow(restored.World()).substr(0, 20), "400,0,0,0,0,0,0,0,0,");
+    EXPECT_TRUE(FormatState(restored.World()) == FormatState(saved.World()));
+    for (TColonyCounts& counts = saved.World().Counts();
+         uint64_t * count :
+         {&counts.Bites, &counts.Deliveries, &counts.Exchanges, &counts.Contacts,
+          &counts.ObstacleTurns, &counts.EdgeTurns, &counts.RandomStops, &counts.FoodsUsedUp}) {
+        *count = 0;
+    }
+    saved.World().Map().ForEachCell([](int32_t, int32_t, const TGridList& cell) {
+        for (TMapObject* object : cell.List()) {
+            if (object->Kind() == TObjectKind::Food) {
+                static_cast<TComida*>(object)->Bites = 0;
+            } else if (object->Kind() == TObjectKind::Nest) {
+                static_cast<TCueva*>(object)->Deliveries = 0;
+            }
+        }
+    });
+    EXPECT_EQ(StatsRow(restored.World()), StatsRow(saved.World()));
+    EXPECT_TRUE(FormatSavedState(restored) == FormatSavedState(saved));
 }
 
 TEST_F(StateFileTest, TheFirstPanelTextsAreTheFieldsDefaults) {
@@ -506,6 +557,47 @@ TEST_F(StateFileTest, ABadStateIsRefusedWithItsLineAndChangesNothing) {
              return lines.size() - 1;
          },
          "text after 'end'"},
+        {"counts with one missing",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "counts");
+             lines[at].resize(lines[at].rfind(' '));
+             return at;
+         },
+         "'counts' takes 8 values, found 7"},
+        {"a negative count",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "counts");
+             SetField(lines, at, 3, "-1");
+             return at;
+         },
+         "a count out of range: '-1'"},
+        {"a food source without its bites beside the counts",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "food");
+             lines[at].resize(lines[at].rfind(' '));
+             return at;
+         },
+         "'food' takes 5 values, found 4"},
+        {"a food source with its bites in a state without the counts",
+         [](TTextLines& lines) {
+             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(IndexOf(lines, "counts")));
+             return IndexOf(lines, "food");
+         },
+         "'food' takes 4 values, found 5"},
+        {"a nest without its deliveries beside the counts",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "nest");
+             lines[at].resize(lines[at].rfind(' '));
+             return at;
+         },
+         "'nest' takes 5 values, found 4"},
+        {"bites that are no number",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "food");
+             SetField(lines, at, 5, "1e3");
+             return at;
+         },
+         "the source's bites"},
     };
     TGarden running = Run("tick 3");
     const std::string before = FormatSavedState(running);

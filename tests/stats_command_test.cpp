@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "app/stats_table.h"
 #include "runner/runner.h"
 #include "support/temp_dir.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ std::vector<std::string> Fields(const std::string& line) {
 
 const std::string Header = "tick,bites,deliveries,exchanges,contacts,obstacle_turns,edge_turns,"
                            "random_stops,foods_used_up,ants,outward,homeward,walking,resting,"
-                           "loading,carrying,food_left,food_sources,nests,obstacles";
+                           "loading,carrying,food_left,food_sources,nests,obstacles,source_bites,"
+                           "nest_deliveries";
 
 TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
     const TTempDir dir;
@@ -69,6 +72,8 @@ TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
         EXPECT_EQ(fields[17], "1") << "food sources";
         EXPECT_EQ(fields[18], "1") << "nests";
         EXPECT_EQ(fields[19], "0") << "obstacles";
+        EXPECT_EQ(fields[20], "0:" + fields[1]) << "the one source's bites are all bites";
+        EXPECT_EQ(fields[21], "1:" + fields[2]) << "the one nest's deliveries are all";
     }
     EXPECT_GT(std::stoll(Fields(second[2])[3]), 0) << "the ants have exchanged knowledge";
     EXPECT_GT(std::stoll(Fields(second[2])[7]), 0) << "some have stopped at random";
@@ -78,7 +83,65 @@ TEST(StatsCommand, ARowIsTheWorldAsItStands) {
     TGarden garden;
     garden.FormShow();
     // The ants start resting on the start word, and nothing lies on the field.
-    EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0\n");
+    EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0,,\n");
+}
+
+/// The scenery object of that identity on the garden's map.
+template <class TKind> TKind& ObjectWithId(TGarden& garden, int32_t id) {
+    TKind* found = nullptr;
+    garden.World().Map().ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
+        for (TMapObject* object : cell.List()) {
+            if (object->Kind() != TObjectKind::Ant && static_cast<TScenery*>(object)->Id() == id) {
+                found = static_cast<TKind*>(object);
+            }
+        }
+    });
+    if (found == nullptr) {
+        throw std::logic_error("no object " + std::to_string(id));
+    }
+    return *found;
+}
+
+TEST(StatsCommand, TheLastColumnsListEachSourcesBitesAndEachNestsDeliveriesByIdentity) {
+    TGarden garden;
+    garden.FormShow();
+    // Filed in grid order, the later ones come first: the row must sort them by identity.
+    RunCommands(garden,
+                ParseScenario("press 550 420 food\npress 500 400 nest\n"
+                              "press 40 30 food\npress 60 60 nest\npress 100 100 obstacle\n"));
+    ObjectWithId<TComida>(garden, 0).Bites = 120;
+    ObjectWithId<TComida>(garden, 2).Bites = 4;
+    ObjectWithId<TCueva>(garden, 3).Deliveries = 17;
+    const std::vector<std::string> fields = Fields(StatsRow(garden.World()));
+    ASSERT_EQ(fields.size(), 22u);
+    EXPECT_EQ(fields[20], "0:120;2:4");
+    EXPECT_EQ(fields[21], "1:0;3:17\n");
+}
+
+TEST(StatsCommand, FilmsAndFramesWriteTheRowsOfTheirTicks) {
+    const TTempDir dir;
+    std::filesystem::create_directory(dir / "frames");
+    const std::string scenery = "press 300 230 food\npress 200 230 nest\n";
+    TGarden filmed;
+    filmed.FormShow();
+    RunCommands(filmed, ParseScenario(scenery + "stats " + dir / "filmed.csv" +
+                                      " every 30\n"
+                                      "film " +
+                                      dir / "film.gif" +
+                                      " every 5 frames 20\n"
+                                      "frames " +
+                                      dir / "frames" +
+                                      " every 10 frames 4\n"
+                                      "tick 40\n"));
+    TGarden ticked;
+    ticked.FormShow();
+    RunCommands(ticked,
+                ParseScenario(scenery + "stats " + dir / "ticked.csv" + " every 30\ntick 180\n"));
+    const std::vector<std::string> rows = Lines(dir / "filmed.csv");
+    ASSERT_EQ(rows.size(), 7u) << "the header and the rows of ticks 30, 60, ..., 180";
+    EXPECT_EQ(Fields(rows[2])[0], "60");
+    EXPECT_EQ(Fields(rows[4])[0], "120") << "a row inside the frames' ticks";
+    EXPECT_EQ(rows, Lines(dir / "ticked.csv"));
 }
 
 TEST(StatsCommand, MalformedUsesAreScenarioErrors) {

@@ -173,6 +173,9 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     if (help_ != nullptr) {
         help_->close();
     }
+    if (stats_ != nullptr) {
+        stats_->close();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -187,6 +190,8 @@ void TMainWindow::OnFirstShow() {
     } else {
         garden_.FormShow(WorldStart());
     }
+    stats_ = std::make_unique<TStatsWindow>(garden_, this);
+    connect(this, &TMainWindow::Ticked, stats_.get(), &TStatsWindow::AfterTick);
     const int fieldWidth = garden_.World().Map().Background().Width();
     const int fieldHeight = garden_.World().Map().Background().Height();
     const int clientHeight = std::max(panel_->height() - TitleBarAllowance, fieldHeight);
@@ -299,6 +304,12 @@ void TMainWindow::OnHelp() {
     help_->show();
     help_->raise();
     help_->activateWindow();
+}
+
+void TMainWindow::OnStats() {
+    if (stats_ != nullptr) {
+        stats_->Toggle();
+    }
 }
 
 // Pausing shows the newest frame, which the refresh may not have shown yet.

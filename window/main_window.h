@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "window/field_view.h"
 #include "window/help_window.h"
 #include "window/radio_group.h"
+#include "window/stats_window.h"
 #include "window/window_key.h"
 #include "window/window_session.h"
 #ifdef WUSEL_WINDOW_BENCH
@@ -95,6 +97,7 @@ private:
     void OnApply();
     void OnExit();
     void OnHelp();
+    void OnStats();
     void OnPause();
     void OnStep();
     void OnSlower();
@@ -114,6 +117,8 @@ private:
     void SaveFilm();
     /// The panel's fields show the garden's panel texts.
     void ShowPanelTexts();
+    /// The statistics start afresh from the colony the garden now holds.
+    void RestartStatistics();
     void ShowProblem(const QString& text);
     TWorldStart WorldStart() const;
     /// One tick, its frame onto the screen once a refresh of the screen has passed.
@@ -138,6 +143,8 @@ private:
     QLineEdit* speedEdit_ = nullptr;
     QTimer* idleTimer_;
     THelpWindow* help_ = nullptr;
+    /// Made with the world and fed after every tick; a window of its own, no child of this one.
+    std::unique_ptr<TStatsWindow> stats_;
     std::string startupError_;
     bool shown_ = false;
     bool paused_ = false;

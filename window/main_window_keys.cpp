@@ -23,6 +23,9 @@ QString PacesDown() {
 std::vector<TWindowKey> TMainWindow::Keys() {
     return {
         {"help1", "help", "F1", "diese Hilfe zeigen", &TMainWindow::OnHelp},
+        {"stats1", "stats", "F2",
+         "die Statistik zeigen und wieder schließen: Zahlen, Verläufe und die Spurenkarte",
+         &TMainWindow::OnStats},
         {"pause1", "pause", "F5; Space",
          "anhalten und weiterlaufen lassen (die Leertaste, wenn kein Eingabefeld den Fokus hat)",
          &TMainWindow::OnPause},

@@ -88,6 +88,7 @@ bool TMainWindow::LoadState(const QString& path) {
         return false;
     }
     session_.Replay.reset();
+    RestartStatistics();
     Record([&](TSessionRecorder& recorder) {
         recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
     });
@@ -181,6 +182,7 @@ bool TMainWindow::StartReplay(const QString& path) {
         return false;
     }
     ShowPanelTexts();
+    RestartStatistics();
     session_.Replay = std::make_unique<TSessionReplay>(std::move(commands));
     RunReplay();
     garden_.ComposeFrame();
@@ -189,15 +191,26 @@ bool TMainWindow::StartReplay(const QString& path) {
     return true;
 }
 
+void TMainWindow::RestartStatistics() {
+    if (stats_ != nullptr) {
+        stats_->Restart();
+    }
+}
+
 void TMainWindow::RunReplay() {
     if (!Replaying()) {
         return;
     }
     const TPanelTexts before = garden_.PanelTexts();
+    const uint64_t tick = garden_.World().TickCount();
     try {
         if (session_.Replay->RunDue(garden_, WorldStart())) {
             garden_.ComposeFrame();
             fieldView_->update();
+        }
+        // Only a load moves the tick without a tick: the statistics follow the loaded colony.
+        if (garden_.World().TickCount() != tick) {
+            RestartStatistics();
         }
     } catch (const std::exception& error) {
         session_.Replay.reset();
