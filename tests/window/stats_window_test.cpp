@@ -117,6 +117,7 @@ private slots:
     void closingTheMainWindowClosesIt();
     void samplesHalveWhenTheSeriesGrowsLong();
     void aWorldStartedAfreshStartsTheSeriesAfresh();
+    void aLoadedColonyStartsTheSeriesAfresh();
 
 private:
     QTemporaryDir settings_;
@@ -342,6 +343,32 @@ void TStatsWindowTest::aWorldStartedAfreshStartsTheSeriesAfresh() {
     samples.AfterTick(world);
     QCOMPARE(samples.Samples().size(), size_t{1});
     QCOMPARE(samples.Samples().front().Tick, uint64_t{100});
+}
+
+// A state saved at a later tick than the window's: the series holds the loaded colony's rows
+// alone, as the runner's series begun right after the same load.
+void TStatsWindowTest::aLoadedColonyStartsTheSeriesAfresh() {
+    const QTemporaryDir dir;
+    const std::string state = dir.filePath(QStringLiteral("later.wusel")).toStdString();
+    ForageInRunner("tick 700\nsave " + state + "\n");
+    const auto window = ShowFreshWindow();
+    QVERIFY(Activate(*window));
+    ForageInWindow(*window);
+    QVERIFY(window->LoadState(QString::fromStdString(state)));
+    for (int tick = 0; tick < 200; ++tick) {
+        PressKey(Control(*window, "Edit1"), Qt::Key_F6);
+    }
+    const QString saved = dir.filePath(QStringLiteral("fenster.csv"));
+    QCOMPARE(StatsWindow()->SaveCsv(saved), QString());
+
+    const std::string runnerPath = dir.filePath(QStringLiteral("runner.csv")).toStdString();
+    TGarden runner;
+    runner.FormShow();
+    RunCommands(runner, ParseScenario("load " + state + "\nstats " + runnerPath +
+                                      " every 100\ntick 200\n"));
+    const std::string expected = ReadWhole(QString::fromStdString(runnerPath));
+    QCOMPARE(ReadWhole(saved), expected);
+    QVERIFY(expected.find("\n900,") != std::string::npos);
 }
 
 WINDOW_TEST(TStatsWindowTest);
