@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "scenario_lines.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ void Require(bool holds, const char* what) {
         std::fprintf(stderr, "scenario_fuzz: %s\n", what);
         std::abort();
     }
-}
-
-/// The lines the parser counts: every piece ended by a line feed, a carriage return and a line
-/// feed, or a carriage return alone, and a last one without.
-int64_t LineCount(std::string_view text) {
-    int64_t breaks = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        breaks += text[i] == '\n' || (text[i] == '\r' && !crlf) ? 1 : 0;
-    }
-    const bool open = !text.empty() && text.back() != '\n' && text.back() != '\r';
-    return breaks + (open ? 1 : 0);
 }
 
 void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
@@ -97,7 +86,7 @@ void CheckError(const TScenarioError& error, int64_t lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int64_t lines = LineCount(text);
+    const int64_t lines = ScenarioLineCount(text);
     // Anything but a TScenarioError escapes and is a finding.
     try {
         const std::vector<TCommand> commands = ParseScenario(text);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "runner/sweep_file.h"
+#include "scenario_lines.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ void Require(bool holds, const char* what) {
         std::fprintf(stderr, "sweep_file_fuzz: %s\n", what);
         std::abort();
     }
-}
-
-/// The lines as the parser counts them (see the scenario's fuzz target).
-int64_t LineCount(std::string_view text) {
-    int64_t breaks = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        breaks += text[i] == '\n' || (text[i] == '\r' && !crlf) ? 1 : 0;
-    }
-    const bool open = !text.empty() && text.back() != '\n' && text.back() != '\r';
-    return breaks + (open ? 1 : 0);
 }
 
 void CheckError(const TScenarioError& error, int64_t lines) {
@@ -89,7 +79,7 @@ void CheckSweep(const TSweep& sweep, int64_t lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int64_t lines = LineCount(text);
+    const int64_t lines = ScenarioLineCount(text);
     // Anything but a TScenarioError escapes and is a finding.
     try {
         CheckSweep(TSweep(text), lines);
