@@ -107,16 +107,23 @@ void THormiguita::SampleTrail() {
     TrailHead = (TrailHead + 1) % Trail.size();
 }
 
+// Small enough to be inlined into Step, which then keeps the scaled heading in registers instead
+// of reading back what it has just stored; the rare turn at the edge stays out of line.
 void THormiguita::Move(TWorld& world) {
-    const TMap& map = world.Map();
-    TVector3 target = VectorAdd(Position, Direction);
-    if (map.InField(target.X, target.Y)) {
+    const TVector3 target = VectorAdd(Position, Direction);
+    if (world.Map().InField(target.X, target.Y)) [[likely]] {
         Position = target;
         return;
     }
+    TurnAtEdge(world);
+}
+
+void THormiguita::TurnAtEdge(TWorld& world) {
+    const TMap& map = world.Map();
     ++world.Counts().EdgeTurns;
     TRandomGenerator& generator = world.Generator();
     float width = 0.0f;
+    TVector3 target;
     do {
         width = static_cast<float>(static_cast<double>(width) + 0.1);
         Rotate(Direction, RandomTurn(generator, width));

@@ -115,6 +115,9 @@ private:
     /// keeps all it needs in registers.
     template <class TPaint>
     [[gnu::noinline]] bool PaintCarrying(int32_t width, int32_t height, TPaint& paint) const;
+    /// The edge turn of Move: turns by ever wider random angles until the step ahead lies in the
+    /// field.
+    [[gnu::noinline, gnu::cold]] void TurnAtEdge(TWorld& world);
     void KeepHeadingBounded();
     void SampleTrail();
     /// The tag of the ants of the other mode.

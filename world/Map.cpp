@@ -72,6 +72,8 @@ void TMap::LoadBackground(std::span<const uint8_t> jpeg) {
     cellH_ = static_cast<float>(static_cast<double>(background_->Height()) / rows_);
     columnStarts_ = CellStarts(cols_, cellW_, [this](float x) { return ColumnOf(x); });
     rowStarts_ = CellStarts(rows_, cellH_, [this](float y) { return RowOf(y); });
+    fieldRight_ = static_cast<float>(background_->Width() - 20);
+    fieldBottom_ = static_cast<float>(background_->Height() - 30);
 }
 
 int32_t TMap::ColumnOf(float x) const {
@@ -140,13 +142,6 @@ void TMap::CollectAround(const TMapObject& object, int32_t radius, TObjectList& 
 
 void TMap::CollectNear(float x, float y, int32_t radius, TObjectList& list) const {
     ScanBlock(ColumnOf(x), RowOf(y), radius, list);
-}
-
-bool TMap::InField(float x, float y) const {
-    const int32_t right = background_->Width() - 20;
-    const int32_t bottom = background_->Height() - 30;
-    return x > 20.0f && x < static_cast<float>(right) && y > 20.0f &&
-           y < static_cast<float>(bottom);
 }
 
 void TMap::Render() {

@@ -76,7 +76,9 @@ public:
     /// The same around the cell under the point (X, Y).
     void CollectNear(float x, float y, int32_t radius, TObjectList& list) const;
     /// Whether the point lies inside the walkable field: 20 < X < W - 20 and 20 < Y < H - 30.
-    bool InField(float x, float y) const;
+    bool InField(float x, float y) const {
+        return x > 20.0f && x < fieldRight_ && y > 20.0f && y < fieldBottom_;
+    }
     /// Composes the frame: the background, then every object of every cell drawn in grid order.
     /// Only where the last frame's objects drew is the background put back (everywhere after
     /// the frame was handed out for writing); the frame is the same as if it were copied whole.
@@ -160,6 +162,10 @@ private:
     /// smallest float whose ColumnOf (RowOf) is that column (row) or more.
     std::vector<float> columnStarts_;
     std::vector<float> rowStarts_;
+    /// W - 20 and H - 30 of the background as floats: the field's right and bottom bounds (no
+    /// point is inside before LoadBackground).
+    float fieldRight_ = 0.0f;
+    float fieldBottom_ = 0.0f;
     TFootprint footprint_;        ///< where the last Render's objects drew
     bool footprintKnown_ = false; ///< whether the frame differs from the background only there
 };
