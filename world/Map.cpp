@@ -101,11 +101,21 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
     if (object.cellX_ != -1) {
         Remove(object);
     }
-    const size_t cell = CellIndex(row, column);
-    grid_[cell].Add(object, facts);
-    ++counts_[cell].Of(facts.Tag);
+    AddEntry(CellIndex(row, column), object, facts);
     object.cellX_ = column;
     object.cellY_ = row;
+}
+
+void TMap::AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts) {
+    // The pool is stocked for twice the entries whenever they outnumber what it was stocked for
+    // (while objects are made, never while they only move), so that crowds allocate nothing.
+    ++entries_;
+    if (entries_ > reservedFor_) {
+        reservedFor_ = std::max(entries_, 2 * reservedFor_);
+        pool_.Reserve(reservedFor_);
+    }
+    grid_[cell].Add(object, facts, pool_);
+    ++counts_[cell].Of(facts.Tag);
 }
 
 void TMap::Place(TMapObject& object, float x, float y) {
@@ -115,7 +125,8 @@ void TMap::Place(TMapObject& object, float x, float y) {
 void TMap::Remove(const TMapObject& object) {
     const size_t cell = CellIndex(object.cellY_, object.cellX_);
     --counts_[cell].Of(grid_[cell].Tags()[object.index_]);
-    grid_[cell].Remove(object);
+    grid_[cell].Remove(object, pool_);
+    --entries_;
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {

@@ -121,6 +121,9 @@ public:
         return counts_[CellIndex(row, column)];
     }
 
+    /// The larger blocks that crowded cells take.
+    const TCellBlockPool& BlockPool() const { return pool_; }
+
     int32_t Cols() const { return cols_; }
     int32_t Rows() const { return rows_; }
     float CellW() const { return cellW_; }
@@ -150,8 +153,14 @@ private:
                rowStarts_[row] <= y && y < rowStarts_[row + 1];
     }
 
-    std::vector<TGridList> grid_;     ///< Rows x Cols cells, row after row
-    std::vector<TCellCounts> counts_; ///< the counts of the cells, in the same order
+    /// Files the object's entry in the cell at Index of the grid.
+    void AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts);
+
+    TCellBlockPool pool_{TGridList::EntryBytes}; ///< the larger blocks of crowded cells
+    size_t entries_ = 0;                         ///< in all cells
+    size_t reservedFor_ = 0;                     ///< the entries the pool has blocks enough for
+    std::vector<TGridList> grid_;                ///< Rows x Cols cells, row after row
+    std::vector<TCellCounts> counts_;            ///< the counts of the cells, in the same order
     int32_t cols_ = 0;
     int32_t rows_ = 0;
     float cellW_ = 0.0f;
