@@ -90,10 +90,10 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
     const int32_t row = stays ? object.cellY_ : RowOf(y);
     if (column == object.cellX_ && row == object.cellY_) {
         const size_t cell = CellIndex(row, column);
-        const TEntryTag tag = grid_[cell].Tags()[static_cast<size_t>(object.index_)];
-        if (tag != facts.Tag) {
-            --counts_[cell].Of(tag);
+        if (object.filedTag_ != facts.Tag) {
+            --counts_[cell].Of(object.filedTag_);
             ++counts_[cell].Of(facts.Tag);
+            object.filedTag_ = facts.Tag;
         }
         grid_[cell].Update(object, facts);
         return;
@@ -116,6 +116,7 @@ void TMap::AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts) {
     }
     grid_[cell].Add(object, facts, pool_);
     ++counts_[cell].Of(facts.Tag);
+    object.filedTag_ = facts.Tag;
 }
 
 void TMap::Place(TMapObject& object, float x, float y) {
@@ -124,7 +125,7 @@ void TMap::Place(TMapObject& object, float x, float y) {
 
 void TMap::Remove(const TMapObject& object) {
     const size_t cell = CellIndex(object.cellY_, object.cellX_);
-    --counts_[cell].Of(grid_[cell].Tags()[object.index_]);
+    --counts_[cell].Of(object.filedTag_);
     grid_[cell].Remove(object, pool_);
     --entries_;
 }

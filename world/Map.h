@@ -49,6 +49,9 @@ private:
     int32_t cellX_ = -1;
     int32_t cellY_ = -1;
     const TObjectKind kind_;
+    /// The tag of its entry in its cell, kept beside the cell's so that moving the object need
+    /// not read the cell.
+    TEntryTag filedTag_ = TEntryTag::Scenery;
 };
 
 // The world's ground: the background picture, the frame composed on every tick and a coarse grid
