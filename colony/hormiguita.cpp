@@ -144,11 +144,34 @@ void THormiguita::Wander(TWorld& world) {
 void THormiguita::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     // An ant inside the field with a bounded heading always draws inside the frame; should
     // anything ever break that, the ant is not drawn rather than written over foreign memory.
+    // Each body point lies left of its shadow, and each row of the crumb's square left of its
+    // shadow's or of the square's other pixel, so the footprint takes them as pairs.
     const int32_t width = drawing.Width();
-    [[maybe_unused]] const bool drawn = ForEachPixel(
-        width, drawing.Height(), [&drawing, &covered, width](int32_t x, int32_t y, TPixel colour) {
-            drawing.SetPixel(x, y, colour);
-            covered.Pixel(x, y, width);
-        });
-    assert(drawn && "an ant would draw outside the frame");
+    const int32_t height = drawing.Height();
+    const auto paint = [&drawing](int32_t x, int32_t y, TPixel colour) {
+        drawing.SetPixel(x, y, colour);
+    };
+    const TBodyPoints body = BodyPoints();
+    if (Carrying()) {
+        [[maybe_unused]] const bool drawn = PaintCarrying(width, height, paint);
+        assert(drawn && "an ant would draw outside the frame");
+        if (!drawn) {
+            return;
+        }
+        const TIntPoint crumb = CrumbPoint();
+        covered.Pair(crumb.X, crumb.Y, width);
+        covered.Pair(crumb.X, crumb.Y + 1, width);
+        covered.Pair(crumb.X + 1, crumb.Y + 1, width);
+        covered.Pair(crumb.X + 1, crumb.Y + 2, width);
+    } else {
+        if (!BodyInside(body, width, height)) [[unlikely]] {
+            assert(false && "an ant would draw outside the frame");
+            return;
+        }
+        PaintShadow(body, paint);
+        PaintBody(body, paint);
+    }
+    covered.Pair(body.Rear.X, body.Rear.Y, width);
+    covered.Pair(body.Middle.X, body.Middle.Y, width);
+    covered.Pair(body.Head.X, body.Head.Y, width);
 }
