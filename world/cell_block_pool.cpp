@@ -29,7 +29,7 @@ void TCellBlockPool::Reserve(size_t entries) {
 void TCellBlockPool::AddBlocks(size_t index, size_t count) {
     TSize& size = sizes_[index];
     const size_t blockBytes = entryBytes_ * (size_t{BaseCapacity} << (index + 1));
-    size.Slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes * count));
+    size.Slabs.push_back(std::make_unique<std::byte[]>(blockBytes * count));
     size.Blocks += count;
     size.Free.reserve(size.Blocks);
     std::byte* slab = size.Slabs.back().get();

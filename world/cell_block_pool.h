@@ -23,7 +23,7 @@ public:
     /// every cell with more room than BaseCapacity holds more than a quarter of its room.
     void Reserve(size_t entries);
     /// A block for Capacity entries, a power of two times BaseCapacity above it; from the stock,
-    /// or newly allocated should the stock be out of that size.
+    /// or newly allocated should the stock be out of that size. A new block holds zeros.
     std::byte* Take(uint32_t capacity);
     /// Gives back a block that Take handed out for Capacity entries.
     void Give(std::byte* block, uint32_t capacity);

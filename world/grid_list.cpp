@@ -20,7 +20,7 @@ void CloseGap(std::byte* from, size_t size, size_t index, size_t count) {
 } // namespace
 
 TGridList::TGridList()
-    : own_(new std::byte[BlockBytes(CellCapacity)]), block_(own_), capacity_(CellCapacity) {}
+    : own_(new std::byte[BlockBytes(CellCapacity)]()), block_(own_), capacity_(CellCapacity) {}
 
 TGridList::~TGridList() {
     // A block from the pool belongs to the pool's slabs.
@@ -44,7 +44,7 @@ TGridList& TGridList::operator=(TGridList&& other) noexcept {
 
 void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
     if (capacity == CellCapacity && own_ == nullptr) {
-        own_ = new std::byte[BlockBytes(CellCapacity)];
+        own_ = new std::byte[BlockBytes(CellCapacity)]();
     }
     std::byte* block = capacity == CellCapacity ? own_ : pool.Take(capacity);
     // Each array moves to its place in the other block; only the entries in use are copied.

@@ -75,6 +75,9 @@ public:
 
     TObjectSpan List() const { return TObjectSpan(Objects(), size_); }
     size_t Size() const { return size_; }
+    /// The entries the block has room for, a multiple of TCellBlockPool::BaseCapacity. Every
+    /// array may be read up to it: the entries past Size hold zeros or facts of entries gone.
+    size_t Capacity() const { return capacity_; }
     /// The facts of entry I.
     TEntryFacts Facts(size_t i) const {
         return TEntryFacts{X()[i], Y()[i], Tags()[i], Ids()[i], Partners()[i], Counters()[i]};
