@@ -107,16 +107,23 @@ void THormiguita::SampleTrail() {
     TrailHead = (TrailHead + 1) % Trail.size();
 }
 
+// Small enough to be inlined into Step, which then keeps the scaled heading in registers instead
+// of reading back what it has just stored; the rare turn at the edge stays out of line.
 void THormiguita::Move(TWorld& world) {
-    const TMap& map = world.Map();
-    TVector3 target = VectorAdd(Position, Direction);
-    if (map.InField(target.X, target.Y)) {
+    const TVector3 target = VectorAdd(Position, Direction);
+    if (world.Map().InField(target.X, target.Y)) [[likely]] {
         Position = target;
         return;
     }
+    TurnAtEdge(world);
+}
+
+void THormiguita::TurnAtEdge(TWorld& world) {
+    const TMap& map = world.Map();
     ++world.Counts().EdgeTurns;
     TRandomGenerator& generator = world.Generator();
     float width = 0.0f;
+    TVector3 target;
     do {
         width = static_cast<float>(static_cast<double>(width) + 0.1);
         Rotate(Direction, RandomTurn(generator, width));
@@ -137,11 +144,34 @@ void THormiguita::Wander(TWorld& world) {
 void THormiguita::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     // An ant inside the field with a bounded heading always draws inside the frame; should
     // anything ever break that, the ant is not drawn rather than written over foreign memory.
+    // Each body point lies left of its shadow, and each row of the crumb's square left of its
+    // shadow's or of the square's other pixel, so the footprint takes them as pairs.
     const int32_t width = drawing.Width();
-    [[maybe_unused]] const bool drawn = ForEachPixel(
-        width, drawing.Height(), [&drawing, &covered, width](int32_t x, int32_t y, TPixel colour) {
-            drawing.SetPixel(x, y, colour);
-            covered.Pixel(x, y, width);
-        });
-    assert(drawn && "an ant would draw outside the frame");
+    const int32_t height = drawing.Height();
+    const auto paint = [&drawing](int32_t x, int32_t y, TPixel colour) {
+        drawing.SetPixel(x, y, colour);
+    };
+    const TBodyPoints body = BodyPoints();
+    if (Carrying()) {
+        [[maybe_unused]] const bool drawn = PaintCarrying(width, height, paint);
+        assert(drawn && "an ant would draw outside the frame");
+        if (!drawn) {
+            return;
+        }
+        const TIntPoint crumb = CrumbPoint();
+        covered.Pair(crumb.X, crumb.Y, width);
+        covered.Pair(crumb.X, crumb.Y + 1, width);
+        covered.Pair(crumb.X + 1, crumb.Y + 1, width);
+        covered.Pair(crumb.X + 1, crumb.Y + 2, width);
+    } else {
+        if (!BodyInside(body, width, height)) [[unlikely]] {
+            assert(false && "an ant would draw outside the frame");
+            return;
+        }
+        PaintShadow(body, paint);
+        PaintBody(body, paint);
+    }
+    covered.Pair(body.Rear.X, body.Rear.Y, width);
+    covered.Pair(body.Middle.X, body.Middle.Y, width);
+    covered.Pair(body.Head.X, body.Head.Y, width);
 }

@@ -96,6 +96,10 @@ private:
         TIntPoint Head;
     };
     TBodyPoints BodyPoints() const;
+    /// The top-left pixel of the crumb a carrying ant draws: four headings ahead of the rear.
+    TIntPoint CrumbPoint() const {
+        return RoundHalfEvenInRange(4.0 * Direction.X + Position.X, 4.0 * Direction.Y + Position.Y);
+    }
     /// Whether 0 <= P.X < Width and 0 <= P.Y < Height; the result of rounding NaN or a value
     /// beyond the 32-bit range, the 32-bit minimum, is outside.
     static bool Inside(TIntPoint p, int32_t width, int32_t height) {
@@ -115,6 +119,9 @@ private:
     /// keeps all it needs in registers.
     template <class TPaint>
     [[gnu::noinline]] bool PaintCarrying(int32_t width, int32_t height, TPaint& paint) const;
+    /// The edge turn of Move: turns by ever wider random angles until the step ahead lies in the
+    /// field.
+    [[gnu::noinline, gnu::cold]] void TurnAtEdge(TWorld& world);
     void KeepHeadingBounded();
     void SampleTrail();
     /// The tag of the ants of the other mode.
@@ -173,8 +180,7 @@ bool THormiguita::PaintCarrying(int32_t width, int32_t height, TPaint& paint) co
     const TBodyPoints body = BodyPoints();
     // The crumb lies four headings ahead of the rear, over its own shadow; both are 2 x 2
     // squares, painted row by row.
-    const TIntPoint crumb =
-        RoundHalfEvenInRange(4.0 * Direction.X + Position.X, 4.0 * Direction.Y + Position.Y);
+    const TIntPoint crumb = CrumbPoint();
     if (!BodyInside(body, width, height) || !Inside(crumb, width - 2, height - 2)) {
         return false;
     }

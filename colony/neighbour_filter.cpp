@@ -1,5 +1,7 @@
 #include "colony/neighbour_filter.h"
 
+#include <cassert>
+
 #include "colony/distance_prefilter.h"
 
 #if defined(__x86_64__)
@@ -13,16 +15,15 @@
 
 namespace {
 
-/// The filter's bits for the entries From .. Count - 1 of the chunk that starts at First.
-uint64_t FilterEntries(const TGridList& cell, size_t first, size_t from, size_t count,
-                       const TNeighbourQuery& query) {
+uint64_t FilterScalar(const TGridList& cell, size_t first, size_t count,
+                      const TNeighbourQuery& query) {
     const float* xs = cell.X() + first;
     const float* ys = cell.Y() + first;
     const TEntryTag* tags = cell.Tags() + first;
     const int64_t* counters = cell.Counters() + first;
     const double dz = static_cast<float>(0.0 - query.Z);
     uint64_t mask = 0;
-    for (size_t j = from; j < count; ++j) {
+    for (size_t j = 0; j < count; ++j) {
         if (tags[j] != query.Other) {
             continue;
         }
@@ -40,12 +41,12 @@ uint64_t FilterEntries(const TGridList& cell, size_t first, size_t from, size_t 
     return mask;
 }
 
-uint64_t FilterScalar(const TGridList& cell, size_t first, size_t count,
-                      const TNeighbourQuery& query) {
-    return FilterEntries(cell, first, 0, count, query);
+#if defined(__x86_64__)
+/// The bits of the entries 0 .. Count - 1 of a chunk (Count <= 64).
+uint64_t ChunkBits(size_t count) {
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
 }
 
-#if defined(__x86_64__)
 uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
                     const TNeighbourQuery& query) {
     const float* xs = cell.X() + first;
@@ -58,9 +59,10 @@ uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
     const __m128d zz = _mm_set1_pd(dz * dz);
     const __m128d meet = _mm_set1_pd(query.MeetBound);
     const __m128d contact = _mm_set1_pd(query.ContactBound);
+    assert(first % 64 == 0 && first + (count + 1) / 2 * 2 <= cell.Capacity());
     uint64_t mask = 0;
-    size_t j = 0;
-    for (; j + 2 <= count; j += 2) {
+    // The last pair may reach one entry past the chunk; its bit is dropped at the end.
+    for (size_t j = 0; j < count; j += 2) {
         const bool one = tags[j] == query.Other;
         const bool two = tags[j + 1] == query.Other;
         if (!one && !two) {
@@ -80,7 +82,7 @@ uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
         const int tagged = (one ? 1 : 0) | (two ? 2 : 0);
         mask |= static_cast<uint64_t>(tagged & near & (close | fresher)) << j;
     }
-    return mask | FilterEntries(cell, first, j, count, query);
+    return mask & ChunkBits(count);
 }
 
 __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_t first,
@@ -97,9 +99,10 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_
     const __m256d contact = _mm256_set1_pd(query.ContactBound);
     const __m256i best = _mm256_set1_epi64x(query.BestCounter);
     const __m128i other = _mm_set1_epi8(static_cast<char>(query.Other));
+    assert(first % 64 == 0 && first + (count + 3) / 4 * 4 <= cell.Capacity());
     uint64_t mask = 0;
-    size_t j = 0;
-    for (; j + 4 <= count; j += 4) {
+    // The last group may reach three entries past the chunk; their bits are dropped at the end.
+    for (size_t j = 0; j < count; j += 4) {
         int32_t tagBytes = 0;
         __builtin_memcpy(&tagBytes, tags + j, sizeof tagBytes);
         const int tagged =
@@ -119,7 +122,7 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_
         const int fresher = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(best, ages)));
         mask |= static_cast<uint64_t>(tagged & near & (close | fresher)) << j;
     }
-    return mask | FilterEntries(cell, first, j, count, query);
+    return mask & ChunkBits(count);
 }
 #endif
 

@@ -21,7 +21,9 @@ struct TNeighbourQuery {
 /// meeting range, and either not surely beyond the contact range or with a counter below the
 /// best counter. Every other entry is one the meeting leaves as it is: of the same mode (or
 /// scenery), surely too far, or too far for a contact with nothing fresher to tell. The sums of
-/// squares are those the meeting itself forms, to the bit, on every path.
+/// squares are those the meeting itself forms, to the bit, on every path. First is a multiple of
+/// 64, so that the vector paths may read the arrays a few entries past the chunk, within the
+/// cell's room (see TGridList::Capacity), and drop what they found there.
 using TNeighbourFilter = uint64_t (*)(const TGridList& cell, size_t first, size_t count,
                                       const TNeighbourQuery& query);
 

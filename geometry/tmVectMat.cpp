@@ -69,23 +69,11 @@ TVector3 TransformPoint(const TMatrix4& m, const TVector3& p) {
                     static_cast<float>(sums[2] / w)};
 }
 
-TVector3 RotateAboutZ(const TVector3& p, float angle) {
+TVector3 RotateAboutZAnyPoint(const TVector3& p, float angle) {
     if (!std::isfinite(angle)) {
         return TransformPoint(AxisRotation(MakeVector(0.0f, 0.0f, 1.0f), angle), p);
     }
-    // The matrix that AxisRotation builds about (0, 0, 1), entry by entry. The axis normalises to
-    // (0, 0, 1) exactly (its length is 1 and so is the rounded reciprocal), so x = y = 0, z = 1.
-    // A finite angle has a finite cosine c and sine s, so t = 1 - c is finite (and exact) and
-    // every product with x or y is a zero of the sign the product rules give:
-    //   M(0,0) = (0*0)*t + c = 0 + c             M(1,1) = (0*0)*t + c = 0 + c
-    //   M(0,1) = (0*0)*t - 1*s = 0 - s           M(1,0) = (0*0)*t + 1*s = 0 + s
-    //   M(0,2) = (0*1)*t + 0*s = +0              M(1,2) = (0*1)*t - 0*s = +0
-    //   M(2,0) = (1*0)*t - 0*s = +0              M(2,1) = (1*0)*t + 0*s = +0
-    //   M(2,2) = (1*1)*t + c = (1 - c) + c = 1   M(3,3) = 1, and every other entry 0.
-    // 0 + s and 0 - s keep the rounding of zeros: both are +0 when s is a zero of either sign
-    // (so they are not simply s and -s); 0 + c likewise. (1 - c) + c is exactly 1: 1 - c is exact
-    // for a 32-bit c in [-1, 1], and adding c back is then exact as well. Each entry is stored as a
-    // 32-bit float of its value, and these values are already 32-bit floats.
+    // The matrix that AxisRotation builds about (0, 0, 1), entry by entry (see RotateAboutZ).
     const double cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
     const double sine = static_cast<float>(std::sin(static_cast<double>(angle)));
     const double c = static_cast<float>(0.0 + cosine);

@@ -93,6 +93,42 @@ TMatrix4 RotationMatrix(const TVector3& axis, float c, float s);
 TMatrix4 AxisRotation(const TVector3& axis, float angle);
 /// [X Y Z 1] * M with each column summed in double, then divided by the fourth sum.
 TVector3 TransformPoint(const TMatrix4& m, const TVector3& p);
+/// RotateAboutZ for any point and angle, infinities and NaNs included.
+TVector3 RotateAboutZAnyPoint(const TVector3& p, float angle);
+
 /// TransformPoint(AxisRotation((0, 0, 1), Angle), P) to the bit (a NaN where it gives a NaN),
 /// without building the matrix.
-TVector3 RotateAboutZ(const TVector3& p, float angle);
+inline TVector3 RotateAboutZ(const TVector3& p, float angle) {
+    if (!std::isfinite(angle) || !std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+        [[unlikely]] {
+        return RotateAboutZAnyPoint(p, angle);
+    }
+    // The matrix that AxisRotation builds about (0, 0, 1), entry by entry. The axis normalises to
+    // (0, 0, 1) exactly (its length is 1 and so is the rounded reciprocal), so x = y = 0, z = 1.
+    // A finite angle has a finite cosine c and sine s, so t = 1 - c is finite (and exact) and
+    // every product with x or y is a zero of the sign the product rules give:
+    //   M(0,0) = (0*0)*t + c = 0 + c             M(1,1) = (0*0)*t + c = 0 + c
+    //   M(0,1) = (0*0)*t - 1*s = 0 - s           M(1,0) = (0*0)*t + 1*s = 0 + s
+    //   M(0,2) = (0*1)*t + 0*s = +0              M(1,2) = (0*1)*t - 0*s = +0
+    //   M(2,0) = (1*0)*t - 0*s = +0              M(2,1) = (1*0)*t + 0*s = +0
+    //   M(2,2) = (1*1)*t + c = (1 - c) + c = 1   M(3,3) = 1, and every other entry 0.
+    // 0 + s and 0 - s keep the rounding of zeros: both are +0 when s is a zero of either sign
+    // (so they are not simply s and -s); 0 + c likewise. (1 - c) + c is exactly 1: 1 - c is exact
+    // for a 32-bit c in [-1, 1], and adding c back is then exact as well. Each entry is stored as a
+    // 32-bit float of its value, and these values are already 32-bit floats.
+    const double cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
+    const double sine = static_cast<float>(std::sin(static_cast<double>(angle)));
+    const double c = static_cast<float>(0.0 + cosine);
+    const double m01 = static_cast<float>(0.0 - sine);
+    const double m10 = static_cast<float>(0.0 + sine);
+    // TransformPoint sums the columns as ((a + b) + z * 0) + 0 and divides by the fourth sum,
+    // x * 0 + y * 0 + z * 0 + 1. With every part of the point finite, each product with 0 is a
+    // zero, so that sum is exactly 1 and the division changes nothing; a + b plus a zero of
+    // either sign, then plus +0, is a + b plus +0 (both only turn a -0 into +0); and the third
+    // column, (x * 0 + y * 0) + z, then plus +0, is z plus +0.
+    const double x = p.X;
+    const double y = p.Y;
+    const double z = p.Z;
+    return TVector3{static_cast<float>((x * c + y * m10) + 0.0),
+                    static_cast<float>((x * m01 + y * c) + 0.0), static_cast<float>(z + 0.0)};
+}

@@ -108,6 +108,7 @@ TEST(TMapObject, StartsInNoCell) {
 }
 
 TEST(TGridList, AddNumbersAndRemoveRenumbersTheRestButNotTheRemoved) {
+    TCellBlockPool pool(TGridList::EntryBytes);
     TGridList cell;
     TMarker a;
     TMarker b;
@@ -115,14 +116,14 @@ TEST(TGridList, AddNumbersAndRemoveRenumbersTheRestButNotTheRemoved) {
     const TEntryFacts factsA{1.0f, 2.0f, TEntryTag::OutwardAnt, 10, -1, 100};
     const TEntryFacts factsB{3.0f, 4.0f, TEntryTag::HomewardAnt, 11, 10, 101};
     const TEntryFacts factsC{5.0f, 6.0f, TEntryTag::Scenery, 0, 0, 0};
-    cell.Add(a, factsA);
-    cell.Add(b, factsB);
-    cell.Add(c, factsC);
+    cell.Add(a, factsA, pool);
+    cell.Add(b, factsB, pool);
+    cell.Add(c, factsC, pool);
     EXPECT_EQ(a.Index(), 0);
     EXPECT_EQ(b.Index(), 1);
     EXPECT_EQ(c.Index(), 2);
 
-    cell.Remove(b);
+    cell.Remove(b, pool);
     EXPECT_EQ(TObjectList(cell.List().begin(), cell.List().end()), (TObjectList{&a, &c}));
     EXPECT_EQ(a.Index(), 0);
     EXPECT_EQ(b.Index(), 1);

@@ -72,6 +72,8 @@ void TMap::LoadBackground(std::span<const uint8_t> jpeg) {
     cellH_ = static_cast<float>(static_cast<double>(background_->Height()) / rows_);
     columnStarts_ = CellStarts(cols_, cellW_, [this](float x) { return ColumnOf(x); });
     rowStarts_ = CellStarts(rows_, cellH_, [this](float y) { return RowOf(y); });
+    fieldRight_ = static_cast<float>(background_->Width() - 20);
+    fieldBottom_ = static_cast<float>(background_->Height() - 30);
 }
 
 int32_t TMap::ColumnOf(float x) const {
@@ -88,10 +90,10 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
     const int32_t row = stays ? object.cellY_ : RowOf(y);
     if (column == object.cellX_ && row == object.cellY_) {
         const size_t cell = CellIndex(row, column);
-        const TEntryTag tag = grid_[cell].Tags()[static_cast<size_t>(object.index_)];
-        if (tag != facts.Tag) {
-            --counts_[cell].Of(tag);
+        if (object.filedTag_ != facts.Tag) {
+            --counts_[cell].Of(object.filedTag_);
             ++counts_[cell].Of(facts.Tag);
+            object.filedTag_ = facts.Tag;
         }
         grid_[cell].Update(object, facts);
         return;
@@ -99,11 +101,22 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
     if (object.cellX_ != -1) {
         Remove(object);
     }
-    const size_t cell = CellIndex(row, column);
-    grid_[cell].Add(object, facts);
-    ++counts_[cell].Of(facts.Tag);
+    AddEntry(CellIndex(row, column), object, facts);
     object.cellX_ = column;
     object.cellY_ = row;
+}
+
+void TMap::AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts) {
+    // The pool is stocked for twice the entries whenever they outnumber what it was stocked for
+    // (while objects are made, never while they only move), so that crowds allocate nothing.
+    ++entries_;
+    if (entries_ > reservedFor_) {
+        reservedFor_ = std::max(entries_, 2 * reservedFor_);
+        pool_.Reserve(reservedFor_);
+    }
+    grid_[cell].Add(object, facts, pool_);
+    ++counts_[cell].Of(facts.Tag);
+    object.filedTag_ = facts.Tag;
 }
 
 void TMap::Place(TMapObject& object, float x, float y) {
@@ -112,8 +125,9 @@ void TMap::Place(TMapObject& object, float x, float y) {
 
 void TMap::Remove(const TMapObject& object) {
     const size_t cell = CellIndex(object.cellY_, object.cellX_);
-    --counts_[cell].Of(grid_[cell].Tags()[object.index_]);
-    grid_[cell].Remove(object);
+    --counts_[cell].Of(object.filedTag_);
+    grid_[cell].Remove(object, pool_);
+    --entries_;
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {
@@ -140,13 +154,6 @@ void TMap::CollectAround(const TMapObject& object, int32_t radius, TObjectList& 
 
 void TMap::CollectNear(float x, float y, int32_t radius, TObjectList& list) const {
     ScanBlock(ColumnOf(x), RowOf(y), radius, list);
-}
-
-bool TMap::InField(float x, float y) const {
-    const int32_t right = background_->Width() - 20;
-    const int32_t bottom = background_->Height() - 30;
-    return x > 20.0f && x < static_cast<float>(right) && y > 20.0f &&
-           y < static_cast<float>(bottom);
 }
 
 void TMap::Render() {

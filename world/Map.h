@@ -49,6 +49,9 @@ private:
     int32_t cellX_ = -1;
     int32_t cellY_ = -1;
     const TObjectKind kind_;
+    /// The tag of its entry in its cell, kept beside the cell's so that moving the object need
+    /// not read the cell.
+    TEntryTag filedTag_ = TEntryTag::Scenery;
 };
 
 // The world's ground: the background picture, the frame composed on every tick and a coarse grid
@@ -76,7 +79,9 @@ public:
     /// The same around the cell under the point (X, Y).
     void CollectNear(float x, float y, int32_t radius, TObjectList& list) const;
     /// Whether the point lies inside the walkable field: 20 < X < W - 20 and 20 < Y < H - 30.
-    bool InField(float x, float y) const;
+    bool InField(float x, float y) const {
+        return x > 20.0f && x < fieldRight_ && y > 20.0f && y < fieldBottom_;
+    }
     /// Composes the frame: the background, then every object of every cell drawn in grid order.
     /// Only where the last frame's objects drew is the background put back (everywhere after
     /// the frame was handed out for writing); the frame is the same as if it were copied whole.
@@ -119,6 +124,9 @@ public:
         return counts_[CellIndex(row, column)];
     }
 
+    /// The larger blocks that crowded cells take.
+    const TCellBlockPool& BlockPool() const { return pool_; }
+
     int32_t Cols() const { return cols_; }
     int32_t Rows() const { return rows_; }
     float CellW() const { return cellW_; }
@@ -148,8 +156,14 @@ private:
                rowStarts_[row] <= y && y < rowStarts_[row + 1];
     }
 
-    std::vector<TGridList> grid_;     ///< Rows x Cols cells, row after row
-    std::vector<TCellCounts> counts_; ///< the counts of the cells, in the same order
+    /// Files the object's entry in the cell at Index of the grid.
+    void AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts);
+
+    TCellBlockPool pool_{TGridList::EntryBytes}; ///< the larger blocks of crowded cells
+    size_t entries_ = 0;                         ///< in all cells
+    size_t reservedFor_ = 0;                     ///< the entries the pool has blocks enough for
+    std::vector<TGridList> grid_;                ///< Rows x Cols cells, row after row
+    std::vector<TCellCounts> counts_;            ///< the counts of the cells, in the same order
     int32_t cols_ = 0;
     int32_t rows_ = 0;
     float cellW_ = 0.0f;
@@ -160,6 +174,10 @@ private:
     /// smallest float whose ColumnOf (RowOf) is that column (row) or more.
     std::vector<float> columnStarts_;
     std::vector<float> rowStarts_;
+    /// W - 20 and H - 30 of the background as floats: the field's right and bottom bounds (no
+    /// point is inside before LoadBackground).
+    float fieldRight_ = 0.0f;
+    float fieldBottom_ = 0.0f;
     TFootprint footprint_;        ///< where the last Render's objects drew
     bool footprintKnown_ = false; ///< whether the frame differs from the background only there
 };

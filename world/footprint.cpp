@@ -20,6 +20,14 @@ void TFootprint::Restore(TDrawing& frame, const TDrawing& background) const {
         }
         to[pixels_[i]] = from[pixels_[i]];
     }
+    const size_t pairs = pairs_.size();
+    for (size_t i = 0; i < pairs; ++i) {
+        if (i + ahead < pairs) {
+            __builtin_prefetch(from + pairs_[i + ahead]);
+            __builtin_prefetch(to + pairs_[i + ahead], 1);
+        }
+        std::memcpy(to + pairs_[i], from + pairs_[i], 2 * sizeof(TPixel));
+    }
     for (const TBox& box : boxes_) {
         const auto bytes = static_cast<size_t>(box.Right - box.Left) * sizeof(TPixel);
         for (int32_t y = box.Top; y < box.Bottom; ++y) {

@@ -9,9 +9,8 @@
 namespace {
 
 /// Room for more objects than a cell holds even when 5000 ants crowd on the start word (fewer
-/// than 64 in the runs measured; only the resting crowd in a nest grows past it), so that moving
-/// ants from cell to cell allocates nothing in the steady state.
-constexpr uint32_t CellCapacity = 64;
+/// than 64 in the runs measured; only the resting crowd in a nest grows past it).
+constexpr uint32_t CellCapacity = TCellBlockPool::BaseCapacity;
 
 /// Entry Index of an array of Count entries of Size bytes each at From closes the gap it leaves.
 void CloseGap(std::byte* from, size_t size, size_t index, size_t count) {
@@ -20,19 +19,22 @@ void CloseGap(std::byte* from, size_t size, size_t index, size_t count) {
 
 } // namespace
 
-TGridList::TGridList() : block_(new std::byte[BlockBytes(CellCapacity)]), capacity_(CellCapacity) {}
+TGridList::TGridList()
+    : own_(new std::byte[BlockBytes(CellCapacity)]()), block_(own_), capacity_(CellCapacity) {}
 
 TGridList::~TGridList() {
-    delete[] block_;
+    // A block from the pool belongs to the pool's slabs.
+    delete[] own_;
 }
 
 TGridList::TGridList(TGridList&& other) noexcept
-    : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+    : own_(std::exchange(other.own_, nullptr)), block_(std::exchange(other.block_, nullptr)),
+      size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
 
 TGridList& TGridList::operator=(TGridList&& other) noexcept {
     if (this != &other) {
-        delete[] block_;
+        delete[] own_;
+        own_ = std::exchange(other.own_, nullptr);
         block_ = std::exchange(other.block_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
@@ -40,10 +42,12 @@ TGridList& TGridList::operator=(TGridList&& other) noexcept {
     return *this;
 }
 
-void TGridList::Grow() {
-    const uint32_t capacity = capacity_ == 0 ? CellCapacity : 2 * capacity_;
-    auto* block = new std::byte[BlockBytes(capacity)];
-    // Each array moves to its place in the larger block; only the entries in use are copied.
+void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
+    if (capacity == CellCapacity && own_ == nullptr) {
+        own_ = new std::byte[BlockBytes(CellCapacity)]();
+    }
+    std::byte* block = capacity == CellCapacity ? own_ : pool.Take(capacity);
+    // Each array moves to its place in the other block; only the entries in use are copied.
     const struct {
         size_t From;
         size_t To;
@@ -60,7 +64,9 @@ void TGridList::Grow() {
             std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
         }
     }
-    delete[] block_;
+    if (block_ != nullptr && block_ != own_) {
+        pool.Give(block_, capacity_);
+    }
     block_ = block;
     capacity_ = capacity;
 }
@@ -74,9 +80,9 @@ void TGridList::Set(size_t i, const TEntryFacts& facts) {
     Array<TEntryTag>(TagsAt())[i] = facts.Tag;
 }
 
-void TGridList::Add(TMapObject& object, const TEntryFacts& facts) {
+void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool& pool) {
     if (size_ == capacity_) {
-        Grow();
+        MoveInto(capacity_ == 0 ? CellCapacity : 2 * capacity_, pool);
     }
     object.index_ = static_cast<int32_t>(size_);
     Array<TMapObject*>(0)[size_] = &object;
@@ -84,7 +90,7 @@ void TGridList::Add(TMapObject& object, const TEntryFacts& facts) {
     ++size_;
 }
 
-void TGridList::Remove(const TMapObject& object) {
+void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
     const auto at = static_cast<size_t>(object.index_);
     CloseGap(block_, 8, at, size_);
     CloseGap(block_ + CountersAt(), 8, at, size_);
@@ -97,6 +103,9 @@ void TGridList::Remove(const TMapObject& object) {
     TMapObject** objects = Array<TMapObject*>(0);
     for (size_t i = at; i < size_; ++i) {
         --objects[i]->index_;
+    }
+    if (capacity_ > CellCapacity && size_ <= capacity_ / 4) {
+        MoveInto(capacity_ / 2, pool);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "world/cell_block_pool.h"
+
 class TMapObject;
 
 /// A list of object references, filled by the map's neighbourhood queries.
@@ -46,9 +48,14 @@ using TObjectSpan = std::span<TMapObject* const>;
 // list, in the same order, the facts a walking ant reads of each, one array per fact, so that a
 // walk over the cell reads them one after another instead of through every object. All the
 // arrays share one block, so that a cell takes little room in the grid and a walk over many
-// cells stays within few cache lines.
+// cells stays within few cache lines. A cell owns a block of room for
+// TCellBlockPool::BaseCapacity entries; a crowd beyond that moves the arrays into a block of twice
+// the room from the pool, and back into a smaller one once three quarters of the room are empty.
 class TGridList {
 public:
+    /// The bytes an entry takes in the block, one of each array.
+    static constexpr size_t EntryBytes = 41;
+
     TGridList();
     ~TGridList();
     TGridList(TGridList&& other) noexcept;
@@ -56,16 +63,21 @@ public:
     TGridList(const TGridList&) = delete;
     TGridList& operator=(const TGridList&) = delete;
 
-    /// Appends the object with its facts and sets its Index to the place it got.
-    void Add(TMapObject& object, const TEntryFacts& facts);
+    /// Appends the object with its facts and sets its Index to the place it got; a full cell
+    /// takes a larger block from Pool.
+    void Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool& pool);
     /// Deletes the entry at the object's Index and renumbers the entries behind it; the object
-    /// keeps its Index.
-    void Remove(const TMapObject& object);
+    /// keeps its Index. A cell left with a quarter of its room or less in use gives its block back
+    /// to Pool for one of half the room.
+    void Remove(const TMapObject& object, TCellBlockPool& pool);
     /// Sets the facts of the object's entry.
     void Update(const TMapObject& object, const TEntryFacts& facts);
 
     TObjectSpan List() const { return TObjectSpan(Objects(), size_); }
     size_t Size() const { return size_; }
+    /// The entries the block has room for, a multiple of TCellBlockPool::BaseCapacity. Every
+    /// array may be read up to it: the entries past Size hold zeros or facts of entries gone.
+    size_t Capacity() const { return capacity_; }
     /// The facts of entry I.
     TEntryFacts Facts(size_t i) const {
         return TEntryFacts{X()[i], Y()[i], Tags()[i], Ids()[i], Partners()[i], Counters()[i]};
@@ -91,16 +103,18 @@ private:
     size_t XAt() const { return 32 * capacity_; }
     size_t YAt() const { return 36 * capacity_; }
     size_t TagsAt() const { return 40 * capacity_; }
-    static size_t BlockBytes(size_t capacity) { return 41 * capacity; }
+    static size_t BlockBytes(size_t capacity) { return EntryBytes * capacity; }
 
     TMapObject* const* Objects() const { return reinterpret_cast<TMapObject* const*>(block_); }
     template <class T> T* Array(size_t at) { return reinterpret_cast<T*>(block_ + at); }
-    /// Moves every array into a block of twice the room.
-    void Grow();
+    /// Moves every array into a block of room for Capacity entries: the own block for
+    /// BaseCapacity, else one from Pool; a block from Pool that is left goes back to it.
+    void MoveInto(uint32_t capacity, TCellBlockPool& pool);
     /// Writes the facts into entry I.
     void Set(size_t i, const TEntryFacts& facts);
 
-    std::byte* block_ = nullptr;
+    std::byte* own_ = nullptr;   ///< the cell's own block, room for BaseCapacity entries
+    std::byte* block_ = nullptr; ///< the block in use: the own one or one from the pool
     uint32_t size_ = 0;
     uint32_t capacity_ = 0;
 };
