@@ -14,13 +14,9 @@ void TWorld::Tick(TTickObserver* observer) {
     const size_t count = colony_.Ants.size();
     const TAntArray& ants = colony_.Ants;
     for (size_t i = 0; i < count; ++i) {
-        // The ants lie anywhere in the grid, so what the next steps read is fetched ahead: the
-        // ant after next, and the counts of the cells the one after this will look at.
+        // The ants lie anywhere in memory, so the one four steps ahead is fetched early.
         if (i + 4 < count) {
             __builtin_prefetch(ants[i + 4].get());
-        }
-        if (i + 2 < count) {
-            map_.PrefetchCounts(*ants[i + 2], settings_.SearchRadius);
         }
         ants[i]->Step(*this);
     }

@@ -104,20 +104,6 @@ public:
     const TGridList& Cell(int32_t row, int32_t column) const {
         return grid_[CellIndex(row, column)];
     }
-    /// Asks the processor to fetch the counts of the cells within Radius of the object's cell,
-    /// as a walk over them will read them; changes nothing.
-    void PrefetchCounts(const TMapObject& object, int32_t radius) const {
-        if (object.cellY_ < 0 || object.cellX_ < 0 || radius < 0) {
-            return;
-        }
-        const int32_t first = std::max(object.cellX_ - radius, 0);
-        const int32_t last = std::min(object.cellX_ + radius, cols_ - 1);
-        for (int32_t row = std::max(object.cellY_ - radius, 0);
-             row <= std::min(object.cellY_ + radius, rows_ - 1); ++row) {
-            __builtin_prefetch(&counts_[CellIndex(row, first)]);
-            __builtin_prefetch(&counts_[CellIndex(row, last)]);
-        }
-    }
     /// The entries of that cell counted by tag, kept apart from the cells so that the counts of
     /// neighbouring cells lie side by side.
     const TCellCounts& Counts(int32_t row, int32_t column) const {
