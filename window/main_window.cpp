@@ -165,8 +165,11 @@ void TMainWindow::showEvent(QShowEvent* event) {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (!KeepOrDropFilm()) {
+        event->ignore();
+        return;
+    }
     idleTimer_->stop();
-    // A film that is not saved yet is discarded.
     StopRecording();
     session_.Film.reset();
     session_.FilmDirectory.reset();

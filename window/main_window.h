@@ -115,6 +115,9 @@ private:
     void Record(const std::function<void(TSessionRecorder&)>& action);
     /// Stops filming and asks for the film's name until it is saved or the dialog cancelled.
     void SaveFilm();
+    /// Before the window closes: asks whether a film with frames is to be saved, and saves it
+    /// if so; false when the user would rather go on.
+    bool KeepOrDropFilm();
     /// The panel's fields show the garden's panel texts.
     void ShowPanelTexts();
     /// The statistics start afresh from the colony the garden now holds.

@@ -24,7 +24,8 @@ std::vector<TWindowKey> TMainWindow::Keys() {
     return {
         {"help1", "help", "F1", "diese Hilfe zeigen", &TMainWindow::OnHelp},
         {"stats1", "stats", "F2",
-         "die Statistik zeigen und wieder schließen: Zahlen, Verläufe und die Spurenkarte",
+         "die Statistik zeigen und wieder schließen (dort auch mit Esc): Zahlen, Verläufe und die "
+         "Spurenkarte",
          &TMainWindow::OnStats},
         {"pause1", "pause", "F5; Space",
          "anhalten und weiterlaufen lassen (die Leertaste, wenn kein Eingabefeld den Fokus hat)",
@@ -54,7 +55,9 @@ std::vector<TWindowKey> TMainWindow::Keys() {
              QString::number(MaxSessionFilmFrames) +
              "); noch einmal: als GIF speichern (Abbrechen verwirft ihn)",
          &TMainWindow::OnFilmKey},
-        {"exit1", "exit", "Esc", "das Fenster schließen", &TMainWindow::OnExit},
+        {"exit1", "exit", "Esc",
+         "das Fenster schließen (ein Film, der noch nicht gespeichert ist, wird zuvor angeboten)",
+         &TMainWindow::OnExit},
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <exception>
 #include <stdexcept>
@@ -300,6 +301,29 @@ void TMainWindow::SaveFilm() {
                             .arg(Named(path), ProblemDetail(error.what(), file)));
         }
     }
+}
+
+bool TMainWindow::KeepOrDropFilm() {
+    if (!Filming() || session_.Film->FrameCount() == 0) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Wuselgarten"),
+                    QStringLiteral("Der Film mit %1 Bildern ist noch nicht gespeichert.")
+                        .arg(session_.Film->FrameCount()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern …"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Weiterfilmen"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    if (answer == QMessageBox::Save) {
+        SaveFilm();
+    }
+    return true;
 }
 
 void TMainWindow::OnSaveKey() {

@@ -57,7 +57,7 @@ TStatsWindow::TStatsWindow(const TGarden& garden, QWidget* owner)
 
     auto* close = new QAction(QStringLiteral("stats"), this);
     close->setObjectName(QStringLiteral("statsClose"));
-    close->setShortcut(QKeySequence(Qt::Key_F2));
+    close->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     addAction(close);
     connect(close, &QAction::triggered, this, &QWidget::close);

@@ -56,6 +56,16 @@ public:
         };
     }
 
+    /// Closes a message box with the button of that standard role.
+    static TStep Click(QMessageBox::StandardButton which) {
+        return [which](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            QVERIFY(box != nullptr);
+            QVERIFY(box->button(which) != nullptr);
+            box->button(which)->click();
+        };
+    }
+
 private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();

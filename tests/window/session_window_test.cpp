@@ -153,6 +153,8 @@ private slots:
     void filmsWithF9();
     void aCancelledFilmIsDiscarded();
     void aFilmThatCannotBeWrittenIsAskedForAgain();
+    void closingTheWindowAsksForAFilmNotSaved_data();
+    void closingTheWindowAsksForAFilmNotSaved();
     void beginsWithTheSessionOfTheCommandLine();
     void aLoadDuringTheRecordingIsRecorded();
     void closingTheWindowEndsTheRecording();
@@ -382,6 +384,44 @@ void TSessionWindowTest::aFilmThatCannotBeWrittenIsAskedForAgain() {
     QCOMPARE(QImageReader(temporary->filePath(QStringLiteral("ants.gif"))).imageCount(), 2);
     QCOMPARE(QDir(temporary->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("ants.gif")});
+}
+
+void TSessionWindowTest::closingTheWindowAsksForAFilmNotSaved_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("frames"); ///< in the saved film; 0 for none
+    QTest::addRow("save") << int{QMessageBox::Save} << true << 3;
+    QTest::addRow("discard") << int{QMessageBox::Discard} << true << 0;
+    QTest::addRow("film on") << int{QMessageBox::Cancel} << false << 0;
+}
+
+// Esc, which closes the window, asks first whether the film is to be saved; going on films on.
+void TSessionWindowTest::closingTheWindowAsksForAFilmNotSaved() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(int, frames);
+    const auto window = PausedWindow();
+    Key(*window, Qt::Key_F9);
+    Step(*window, 3);
+    const QString path = temporary->filePath(QStringLiteral("ants.gif"));
+    std::vector<TModalAnswers::TStep> steps = {
+        TModalAnswers::Click(static_cast<QMessageBox::StandardButton>(answer))};
+    if (answer == QMessageBox::Save) {
+        steps.push_back(TModalAnswers::Choose(path));
+    }
+    TModalAnswers answers(std::move(steps));
+    Key(*window, Qt::Key_Escape);
+    answers.Stop();
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.Messages().constFirst(),
+             QStringLiteral("Der Film mit 3 Bildern ist noch nicht gespeichert."));
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(window->Filming(), !closed);
+    if (frames > 0) {
+        QCOMPARE(QImageReader(path).imageCount(), frames);
+    } else {
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 /// A window shown with the session of these arguments, its ticks run by F6 alone.

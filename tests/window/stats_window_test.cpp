@@ -108,8 +108,8 @@ private slots:
     void initTestCase();
     void f2OpensAndClosesFromEveryControl_data();
     void f2OpensAndClosesFromEveryControl();
-    void f2InTheStatisticsWindowClosesIt_data();
-    void f2InTheStatisticsWindowClosesIt();
+    void f2OrEscInTheStatisticsWindowClosesIt_data();
+    void f2OrEscInTheStatisticsWindowClosesIt();
     void figuresAreTheRunnersRowAtTheSameTick();
     void csvIsTheRunnersSeries();
     void picturesAreSavedAndFailuresAreMessages();
@@ -156,22 +156,27 @@ void TStatsWindowTest::f2OpensAndClosesFromEveryControl() {
     QCOMPARE(StatsWindow(), stats);
 }
 
-void TStatsWindowTest::f2InTheStatisticsWindowClosesIt_data() {
+void TStatsWindowTest::f2OrEscInTheStatisticsWindowClosesIt_data() {
     QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
     for (const char* control : {"SaveCsv", "SaveCharts", "SaveTrailMap"}) {
-        QTest::addRow("%s", control) << QString::fromLatin1(control);
+        QTest::addRow("%s F2", control) << QString::fromLatin1(control) << int{Qt::Key_F2};
+        QTest::addRow("%s Esc", control) << QString::fromLatin1(control) << int{Qt::Key_Escape};
     }
 }
 
-void TStatsWindowTest::f2InTheStatisticsWindowClosesIt() {
+void TStatsWindowTest::f2OrEscInTheStatisticsWindowClosesIt() {
     QFETCH(QString, control);
+    QFETCH(int, key);
     const auto window = ShowFreshWindow();
     QVERIFY(Activate(*window));
     PressKey(Control(*window, "Edit1"), Qt::Key_F2);
     TStatsWindow* stats = StatsWindow();
     QVERIFY(QTest::qWaitForWindowActive(stats));
-    PressKey(Child<QWidget>(*stats, qPrintable(control)), Qt::Key_F2);
+    PressKey(Child<QWidget>(*stats, qPrintable(control)), static_cast<Qt::Key>(key));
     QVERIFY(!stats->isVisible());
+    // Esc there closes the statistics alone, never the main window.
+    QVERIFY(window->isVisible());
     // Closed, it hands the keys back to the main window.
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
