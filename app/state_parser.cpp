@@ -39,7 +39,7 @@ void ReadHeader(TStateLines& lines) {
         lines.Fail("this is a state dump, which cannot be loaded; a saved state starts with '" +
                    std::string(SavedStateHeader) + "'");
     }
-    lines.Fail("not a saved state: it starts with '" + std::string(SavedStateHeader) + "'");
+    lines.Fail("not a saved state, which starts with '" + std::string(SavedStateHeader) + "'");
 }
 
 void ReadField(TStateLines& lines, TSavedState& state) {

@@ -365,7 +365,7 @@ TEST_F(StateFileTest, ABadStateIsRefusedWithItsLineAndChangesNothing) {
              lines[0] = "\x89PNG";
              return size_t{0};
          },
-         "not a saved state: it starts with 'wuselgarten-save 1'"},
+         "not a saved state, which starts with 'wuselgarten-save 1'"},
         {"an ant's identity named twice",
          [](TTextLines& lines) {
              const size_t at = IndexOf(lines, "ant", 7);
