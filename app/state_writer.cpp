@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/cell_lines.h"
 #include "app/saved_state.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
@@ -8,15 +9,9 @@
 
 namespace {
 
-void AppendInteger(std::string& out, int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 void AppendField(std::string& out, int64_t value) {
     out += ' ';
-    AppendInteger(out, value);
+    AppendWholeNumber(out, value);
 }
 
 void AppendField(std::string& out, uint64_t value) {
@@ -108,16 +103,6 @@ void AppendCounts(std::string& out, const TColonyCounts& counts) {
     }
 }
 
-void AppendEntry(std::string& out, const TMapObject& object) {
-    if (object.Kind() == TObjectKind::Ant) {
-        out += " a";
-        AppendInteger(out, static_cast<const THormiguita&>(object).Id);
-    } else {
-        out += " s";
-        AppendInteger(out, static_cast<const TScenery&>(object).Id());
-    }
-}
-
 void AppendScenery(std::string& out, const TMap& map) {
     int64_t count = 0;
     map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
@@ -134,28 +119,6 @@ void AppendScenery(std::string& out, const TMap& map) {
                 AppendScenery(out, static_cast<const TScenery&>(*object));
             }
         }
-    });
-}
-
-void AppendCells(std::string& out, const TMap& map) {
-    int64_t count = 0;
-    map.ForEachCell(
-        [&](int32_t, int32_t, const TGridList& cell) { count += cell.Size() == 0 ? 0 : 1; });
-    out += "cells";
-    AppendField(out, count);
-    out += '\n';
-    map.ForEachCell([&](int32_t row, int32_t column, const TGridList& cell) {
-        const TObjectSpan list = cell.List();
-        if (list.empty()) {
-            return;
-        }
-        out += "cell";
-        AppendField(out, int64_t{row});
-        AppendField(out, int64_t{column});
-        for (const TMapObject* object : list) {
-            AppendEntry(out, *object);
-        }
-        out += '\n';
     });
 }
 
@@ -221,7 +184,7 @@ std::string FormatSavedState(const TGarden& garden) {
         AppendAnt(out, *ant);
     }
     AppendScenery(out, map);
-    AppendCells(out, map);
+    AppendCellLines(out, map);
     AppendMask(out, world.StartMask());
     out += "end\n";
     return out;

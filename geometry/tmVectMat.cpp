@@ -73,12 +73,7 @@ TVector3 RotateAboutZAnyPoint(const TVector3& p, float angle) {
     if (!std::isfinite(angle)) {
         return TransformPoint(AxisRotation(MakeVector(0.0f, 0.0f, 1.0f), angle), p);
     }
-    // The matrix that AxisRotation builds about (0, 0, 1), entry by entry (see RotateAboutZ).
-    const double cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
-    const double sine = static_cast<float>(std::sin(static_cast<double>(angle)));
-    const double c = static_cast<float>(0.0 + cosine);
-    const double m01 = static_cast<float>(0.0 - sine);
-    const double m10 = static_cast<float>(0.0 + sine);
+    const TZRotationEntries m = ZRotationEntries(angle);
     // Then the point is transformed as TransformPoint does, every term in its order, the zero
     // entries included: a zero times an infinity or a NaN of the point is not a zero, so they
     // keep the result the same for every point. (Which bits a NaN result carries the compiler
@@ -86,8 +81,8 @@ TVector3 RotateAboutZAnyPoint(const TVector3& p, float angle) {
     const double x = p.X;
     const double y = p.Y;
     const double z = p.Z;
-    const double s0 = x * c + y * m10 + z * 0.0 + 0.0;
-    const double s1 = x * m01 + y * c + z * 0.0 + 0.0;
+    const double s0 = x * m.C + y * m.M10 + z * 0.0 + 0.0;
+    const double s1 = x * m.M01 + y * m.C + z * 0.0 + 0.0;
     const double s2 = x * 0.0 + y * 0.0 + z * 1.0 + 0.0;
     const double w = x * 0.0 + y * 0.0 + z * 0.0 + 1.0;
     return TVector3{static_cast<float>(s0 / w), static_cast<float>(s1 / w),

@@ -96,13 +96,15 @@ TVector3 TransformPoint(const TMatrix4& m, const TVector3& p);
 /// RotateAboutZ for any point and angle, infinities and NaNs included.
 TVector3 RotateAboutZAnyPoint(const TVector3& p, float angle);
 
-/// TransformPoint(AxisRotation((0, 0, 1), Angle), P) to the bit (a NaN where it gives a NaN),
-/// without building the matrix.
-inline TVector3 RotateAboutZ(const TVector3& p, float angle) {
-    if (!std::isfinite(angle) || !std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
-        [[unlikely]] {
-        return RotateAboutZAnyPoint(p, angle);
-    }
+/// The entries of AxisRotation((0, 0, 1), Angle) other than the zeros and ones, as it stores them.
+struct TZRotationEntries {
+    double C;   ///< M(0,0) and M(1,1)
+    double M01; ///< M(0,1)
+    double M10; ///< M(1,0)
+};
+
+/// Those entries for a finite angle.
+inline TZRotationEntries ZRotationEntries(float angle) {
     // The matrix that AxisRotation builds about (0, 0, 1), entry by entry. The axis normalises to
     // (0, 0, 1) exactly (its length is 1 and so is the rounded reciprocal), so x = y = 0, z = 1.
     // A finite angle has a finite cosine c and sine s, so t = 1 - c is finite (and exact) and
@@ -118,9 +120,18 @@ inline TVector3 RotateAboutZ(const TVector3& p, float angle) {
     // 32-bit float of its value, and these values are already 32-bit floats.
     const double cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
     const double sine = static_cast<float>(std::sin(static_cast<double>(angle)));
-    const double c = static_cast<float>(0.0 + cosine);
-    const double m01 = static_cast<float>(0.0 - sine);
-    const double m10 = static_cast<float>(0.0 + sine);
+    return {static_cast<float>(0.0 + cosine), static_cast<float>(0.0 - sine),
+            static_cast<float>(0.0 + sine)};
+}
+
+/// TransformPoint(AxisRotation((0, 0, 1), Angle), P) to the bit (a NaN where it gives a NaN),
+/// without building the matrix.
+inline TVector3 RotateAboutZ(const TVector3& p, float angle) {
+    if (!std::isfinite(angle) || !std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+        [[unlikely]] {
+        return RotateAboutZAnyPoint(p, angle);
+    }
+    const TZRotationEntries m = ZRotationEntries(angle);
     // TransformPoint sums the columns as ((a + b) + z * 0) + 0 and divides by the fourth sum,
     // x * 0 + y * 0 + z * 0 + 1. With every part of the point finite, each product with 0 is a
     // zero, so that sum is exactly 1 and the division changes nothing; a + b plus a zero of
@@ -129,6 +140,6 @@ inline TVector3 RotateAboutZ(const TVector3& p, float angle) {
     const double x = p.X;
     const double y = p.Y;
     const double z = p.Z;
-    return TVector3{static_cast<float>((x * c + y * m10) + 0.0),
-                    static_cast<float>((x * m01 + y * c) + 0.0), static_cast<float>(z + 0.0)};
+    return TVector3{static_cast<float>((x * m.C + y * m.M10) + 0.0),
+                    static_cast<float>((x * m.M01 + y * m.C) + 0.0), static_cast<float>(z + 0.0)};
 }

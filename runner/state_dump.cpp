@@ -1,11 +1,11 @@
 #include "runner/state_dump.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "app/cell_lines.h"
 #include "app/number_text.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
@@ -13,19 +13,13 @@
 
 namespace {
 
-void AppendInteger(std::string& out, int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 void AppendFloat(std::string& out, float value) {
     out += FormatFloat(value);
 }
 
 void AppendField(std::string& out, int64_t value) {
     out += ' ';
-    AppendInteger(out, value);
+    AppendWholeNumber(out, value);
 }
 
 void AppendField(std::string& out, float value) {
@@ -77,17 +71,6 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
     out += '\n';
 }
 
-/// "a<ID>" for an ant, "s<ID>" for a scenery object.
-void AppendEntry(std::string& out, const TMapObject& object) {
-    if (object.Kind() == TObjectKind::Ant) {
-        out += " a";
-        AppendInteger(out, static_cast<const THormiguita&>(object).Id);
-    } else {
-        out += " s";
-        AppendInteger(out, static_cast<const TScenery&>(object).Id());
-    }
-}
-
 [[noreturn]] void FailToWrite(const std::string& path, int error) {
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
 }
@@ -111,12 +94,10 @@ std::string FormatState(const TWorld& world) {
     }
 
     int64_t sceneryCount = 0;
-    int64_t cellCount = 0;
     map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
         for (const TMapObject* object : cell.List()) {
             sceneryCount += object->Kind() != TObjectKind::Ant ? 1 : 0;
         }
-        cellCount += cell.List().empty() ? 0 : 1;
     });
 
     out += "objects";
@@ -129,28 +110,13 @@ std::string FormatState(const TWorld& world) {
             }
         }
     });
-
-    out += "cells";
-    AppendField(out, cellCount);
-    out += '\n';
-    map.ForEachCell([&](int32_t row, int32_t column, const TGridList& cell) {
-        if (cell.List().empty()) {
-            return;
-        }
-        out += "cell";
-        AppendField(out, int64_t{row});
-        AppendField(out, int64_t{column});
-        for (const TMapObject* object : cell.List()) {
-            AppendEntry(out, *object);
-        }
-        out += '\n';
-    });
+    AppendCellLines(out, map);
     return out;
 }
 
 std::string FormatMask(const TDrawing& mask) {
     std::string out = "P1\n";
-    AppendInteger(out, mask.Width());
+    AppendWholeNumber(out, mask.Width());
     AppendField(out, int64_t{mask.Height()});
     out += '\n';
     for (int32_t y = 0; y < mask.Height(); ++y) {
