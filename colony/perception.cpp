@@ -51,6 +51,17 @@ void THormiguita::Perceive(TWorld& world) {
     // The heading's length, which the contact test divides by: worked out when first needed and
     // kept while the heading stays (a negative value until then).
     float headingLength = -1.0f;
+    TPerceptionStats& stats = world.PerceptionStats();
+    ++stats.Calls;
+    // The window of the block says at once when nothing in it could matter: no scenery and no ant
+    // of the other mode. The walk would then only count the entries, which the window holds too.
+    if (map.Windows().Cover(radius)) {
+        const TCellCounts& window = map.Windows().Around(CellY(), CellX());
+        if (window.Of(TEntryTag::Scenery) == 0 && window.Of(OtherTag()) == 0) {
+            stats.Entries += static_cast<uint64_t>(window.All());
+            return;
+        }
+    }
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
         for (int64_t column = left; column <= right; ++column) {
@@ -65,8 +76,6 @@ void THormiguita::Perceive(TWorld& world) {
             }
         }
     }
-    TPerceptionStats& stats = world.PerceptionStats();
-    ++stats.Calls;
     stats.Entries += entries;
 }
 

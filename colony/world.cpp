@@ -11,6 +11,8 @@ TWorld::TWorld(const TWorldStart& start)
 }
 
 void TWorld::Tick(TTickObserver* observer) {
+    // The ants' walks pass blocks of cells with nothing in them to react to.
+    map_.KeepWindows(settings_.SearchRadius);
     const size_t count = colony_.Ants.size();
     const TAntArray& ants = colony_.Ants;
     for (size_t i = 0; i < count; ++i) {

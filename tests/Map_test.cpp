@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -257,6 +258,97 @@ TEST_F(MapTest, RemovingTheFirstOfThreeKeepsTheOthersInOrder) {
     EXPECT_EQ(a.Index(), 0) << "the removed object still names its old place";
     EXPECT_EQ(a.CellX(), 9);
     EXPECT_EQ(a.CellY(), 9);
+}
+
+// The windows must count, for every cell, what the cells of its block hold: summed here from the
+// cells' own counts over the block cut to rows and columns above 0, after every kind of change
+// (objects filed, moved within and across cells, turned to another tag, removed), at the grid's
+// edges too, for windows kept from the start and for windows counted from cells already full.
+TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
+    const auto expectWindows = [](const TMap& map, int32_t radius, const std::string& when) {
+        ASSERT_TRUE(map.Windows().Cover(radius)) << when;
+        for (int32_t row = 0; row < map.Rows(); ++row) {
+            for (int32_t column = 0; column < map.Cols(); ++column) {
+                TCellCounts sum;
+                for (int32_t r = std::max(row - radius, 1); r <= std::min(row + radius, 37); ++r) {
+                    for (int32_t c = std::max(column - radius, 1);
+                         c <= std::min(column + radius, 50); ++c) {
+                        for (size_t tag = 0; tag < 3; ++tag) {
+                            sum.ByTag[tag] += map.Counts(r, c).ByTag[tag];
+                        }
+                    }
+                }
+                ASSERT_EQ(map.Windows().Around(row, column).ByTag, sum.ByTag)
+                    << when << ", radius " << radius << ", row " << row << ", column " << column;
+            }
+        }
+    };
+    const TEntryTag tags[] = {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery};
+    for (int32_t radius = 0; radius <= TCellWindows::MaxRadius; ++radius) {
+        for (const bool keptFromTheStart : {true, false}) {
+            TMap map(51, 38);
+            map.LoadBackground();
+            if (keptFromTheStart) {
+                map.KeepWindows(radius);
+            }
+            std::mt19937 random(static_cast<uint32_t>(radius * 2 + (keptFromTheStart ? 1 : 0)));
+            // A removed object is gone for good, as scenery goes; only the others move, often by
+            // a hair, so that most of those stay in their cell and only change their tag.
+            struct TObject {
+                std::unique_ptr<TMarker> Marker;
+                float X;
+                float Y;
+            };
+            std::vector<TObject> objects;
+            std::vector<std::unique_ptr<TMarker>> gone;
+            // Points near the edges of the picture half the time, so that rows and columns 0 and
+            // the last ones fill too.
+            const auto point = [&random](float size) {
+                const float at = std::uniform_real_distribution<float>(0.0f, size)(random);
+                return random() % 2 == 0 ? at
+                                         : (random() % 2 == 0 ? at / 40.0f : size - at / 40.0f);
+            };
+            for (int32_t step = 0; step < 3000; ++step) {
+                const uint32_t choice = random() % 8;
+                if (objects.empty() || choice < 3) {
+                    objects.push_back(TObject{std::make_unique<TMarker>(), 320.0f, 240.0f});
+                }
+                const size_t i = random() % objects.size();
+                TObject& object = objects[i];
+                if (choice == 7 && object.Marker->CellX() != -1) {
+                    map.Remove(*object.Marker);
+                    gone.push_back(std::move(object.Marker));
+                    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    const bool hair = choice >= 4 && object.Marker->CellX() != -1;
+                    object.X = hair ? std::clamp(object.X + 0.25f, 0.0f, 639.9f) : point(639.9f);
+                    object.Y = hair ? object.Y : point(478.9f);
+                    map.Place(*object.Marker, object.X, object.Y,
+                              TEntryFacts{object.X, object.Y, tags[random() % 3], 0, -1, 0});
+                }
+                if (step % 500 == 499) {
+                    if (!keptFromTheStart && step == 1499) {
+                        map.KeepWindows(radius);
+                    }
+                    if (keptFromTheStart || step >= 1499) {
+                        expectWindows(map, radius, "after step " + std::to_string(step));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MapTest, WindowsAreKeptOnlyForRadiiFromZeroToTheLargest) {
+    EXPECT_FALSE(map.Windows().Cover(2)) << "none before they are asked for";
+    map.KeepWindows(TCellWindows::MaxRadius);
+    EXPECT_TRUE(map.Windows().Cover(TCellWindows::MaxRadius));
+    EXPECT_FALSE(map.Windows().Cover(2));
+    for (const int32_t radius : {-1, TCellWindows::MaxRadius + 1, 1000}) {
+        map.KeepWindows(radius);
+        EXPECT_FALSE(map.Windows().Cover(radius)) << radius;
+        EXPECT_FALSE(map.Windows().Cover(TCellWindows::MaxRadius)) << radius;
+    }
 }
 
 TEST_F(MapTest, TheLastColumnAndRowAreReachable) {

@@ -88,9 +88,11 @@ std::string Differences(const TOutcome& a, const TOutcome& b) {
 // distances (inside and just outside the contact and meeting ranges, on the same point), with
 // counters near the perceiving ant's best counter and partners that do and do not name it;
 // obstacles, food (some nearly used up) and nests among them. Built from a seed, the same twice.
+// A crowd of one mode holds only ants of the perceiving ant's mode and no scenery: nothing it
+// could react to.
 class TCrowd {
 public:
-    TCrowd(const std::shared_ptr<const TSpriteSet>& sprites, uint32_t seed)
+    TCrowd(const std::shared_ptr<const TSpriteSet>& sprites, uint32_t seed, bool oneMode = false)
         : world_(TWorldStart{.Sprites = sprites}), random_(seed) {
         TColony& colony = world_.Colony();
         const float cx = 200.0f + Uniform(0.0f, 12.0f);
@@ -107,11 +109,10 @@ public:
             const double angle = Uniform(0.0f, 6.2831853f);
             const float x = static_cast<float>(cx + distance * std::cos(angle));
             const float y = static_cast<float>(cy + distance * std::sin(angle));
-            THormiguita& ant =
-                Add(colony, x, y, Pick(0, 1) == 0 ? TAntMode::Outward : TAntMode::Homeward);
-            (void)ant;
+            const TAntMode mode = Pick(0, 1) == 0 ? TAntMode::Outward : TAntMode::Homeward;
+            Add(colony, x, y, oneMode ? perceiving_->Mode : mode);
         }
-        for (int32_t i = 0, scenery = Pick(0, 6); i < scenery; ++i) {
+        for (int32_t i = 0, scenery = oneMode ? 0 : Pick(0, 6); i < scenery; ++i) {
             const float x = cx + Uniform(-30.0f, 30.0f);
             const float y = cy + Uniform(-30.0f, 30.0f);
             TScenery* object = nullptr;
@@ -213,18 +214,31 @@ private:
 class PerceptionWalkTest : public ProgramStartTest,
                            public ::testing::WithParamInterface<TFilterPath> {};
 
+// Each crowd is perceived twice: walking every cell, and with the map's windows, which pass a
+// block with nothing to react to at once. Both count the entries of the block.
 TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
     if (!FilterPathSupported(GetParam())) {
         GTEST_SKIP() << "this processor does not run the path";
     }
     for (uint32_t seed = 1; seed <= 250; ++seed) {
-        TCrowd walked(Sprites(), seed);
-        TCrowd listed(Sprites(), seed);
-        walked.World().SetFilterPath(GetParam());
-        walked.Perceiving().Perceive(walked.World());
+        const bool oneMode = seed % 5 == 0;
+        TCrowd listed(Sprites(), seed, oneMode);
+        TObjectList block;
+        listed.World().Map().CollectAround(listed.Perceiving(),
+                                           listed.World().Settings().SearchRadius, block);
         PerceiveByList(listed.Perceiving(), listed.World());
-        const std::string differences = Differences(walked.Outcome(), listed.Outcome());
-        ASSERT_EQ(differences, "") << "seed " << seed;
+        for (const bool windows : {false, true}) {
+            TCrowd walked(Sprites(), seed, oneMode);
+            walked.World().SetFilterPath(GetParam());
+            if (windows) {
+                walked.World().Map().KeepWindows(walked.World().Settings().SearchRadius);
+            }
+            walked.Perceiving().Perceive(walked.World());
+            const std::string differences = Differences(walked.Outcome(), listed.Outcome());
+            ASSERT_EQ(differences, "") << "seed " << seed << (windows ? ", windows" : "");
+            EXPECT_EQ(walked.World().PerceptionStats().Entries, block.size())
+                << "seed " << seed << (windows ? ", windows" : "");
+        }
     }
 }
 

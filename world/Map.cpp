@@ -38,7 +38,7 @@ std::vector<float> CellStarts(int32_t count, float size, const TCellOf& cellOf) 
 
 TMap::TMap(int32_t cols, int32_t rows)
     : grid_(static_cast<size_t>(cols) * static_cast<size_t>(rows)), counts_(grid_.size()),
-      cols_(cols), rows_(rows) {}
+      windows_(cols, rows), cols_(cols), rows_(rows) {}
 
 void TMap::LoadBackground() {
     LoadBackground(FindResource("JPEG", "t17"));
@@ -93,6 +93,8 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
         if (object.filedTag_ != facts.Tag) {
             --counts_[cell].Of(object.filedTag_);
             ++counts_[cell].Of(facts.Tag);
+            windows_.Add(row, column, object.filedTag_, -1);
+            windows_.Add(row, column, facts.Tag, 1);
             object.filedTag_ = facts.Tag;
         }
         grid_[cell].Update(object, facts);
@@ -101,12 +103,13 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
     if (object.cellX_ != -1) {
         Remove(object);
     }
-    AddEntry(CellIndex(row, column), object, facts);
     object.cellX_ = column;
     object.cellY_ = row;
+    AddEntry(object, facts);
 }
 
-void TMap::AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts) {
+void TMap::AddEntry(TMapObject& object, const TEntryFacts& facts) {
+    const size_t cell = CellIndex(object.cellY_, object.cellX_);
     // The pool is stocked for twice the entries whenever they outnumber what it was stocked for
     // (while objects are made, never while they only move), so that crowds allocate nothing.
     ++entries_;
@@ -116,6 +119,7 @@ void TMap::AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts) {
     }
     grid_[cell].Add(object, facts, pool_);
     ++counts_[cell].Of(facts.Tag);
+    windows_.Add(object.cellY_, object.cellX_, facts.Tag, 1);
     object.filedTag_ = facts.Tag;
 }
 
@@ -126,6 +130,7 @@ void TMap::Place(TMapObject& object, float x, float y) {
 void TMap::Remove(const TMapObject& object) {
     const size_t cell = CellIndex(object.cellY_, object.cellX_);
     --counts_[cell].Of(object.filedTag_);
+    windows_.Add(object.cellY_, object.cellX_, object.filedTag_, -1);
     grid_[cell].Remove(object, pool_);
     --entries_;
 }

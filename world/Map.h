@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/pxDrawing.h"
+#include "world/cell_windows.h"
 #include "world/footprint.h"
 #include "world/grid_list.h"
 
@@ -109,6 +110,15 @@ public:
     const TCellCounts& Counts(int32_t row, int32_t column) const {
         return counts_[CellIndex(row, column)];
     }
+    /// The entries of the block around each cell counted by tag, for the radius last kept.
+    const TCellWindows& Windows() const { return windows_; }
+    /// Keeps the windows of blocks of that radius from now on (none beyond
+    /// TCellWindows::MaxRadius); counts them afresh only when the radius differs.
+    void KeepWindows(int32_t radius) {
+        if (!windows_.Cover(radius)) {
+            windows_.SetRadius(radius, counts_);
+        }
+    }
 
     /// The larger blocks that crowded cells take.
     const TCellBlockPool& BlockPool() const { return pool_; }
@@ -142,14 +152,15 @@ private:
                rowStarts_[row] <= y && y < rowStarts_[row + 1];
     }
 
-    /// Files the object's entry in the cell at Index of the grid.
-    void AddEntry(size_t cell, TMapObject& object, const TEntryFacts& facts);
+    /// Files the object's entry in the cell it records.
+    void AddEntry(TMapObject& object, const TEntryFacts& facts);
 
     TCellBlockPool pool_{TGridList::EntryBytes}; ///< the larger blocks of crowded cells
     size_t entries_ = 0;                         ///< in all cells
     size_t reservedFor_ = 0;                     ///< the entries the pool has blocks enough for
     std::vector<TGridList> grid_;                ///< Rows x Cols cells, row after row
     std::vector<TCellCounts> counts_;            ///< the counts of the cells, in the same order
+    TCellWindows windows_;                       ///< the counts of the blocks around them
     int32_t cols_ = 0;
     int32_t rows_ = 0;
     float cellW_ = 0.0f;
