@@ -293,7 +293,8 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
             }
             std::mt19937 random(static_cast<uint32_t>(radius * 2 + (keptFromTheStart ? 1 : 0)));
             // A removed object is gone for good, as scenery goes; only the others move, often by
-            // a hair, so that most of those stay in their cell and only change their tag.
+            // a few pixels, so that most of those stay in their cell and only change their tag,
+            // and the others move to a cell beside, whose block overlaps their old one.
             struct TObject {
                 std::unique_ptr<TMarker> Marker;
                 float X;
@@ -321,8 +322,12 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
                     objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
                     const bool hair = choice >= 4 && object.Marker->CellX() != -1;
-                    object.X = hair ? std::clamp(object.X + 0.25f, 0.0f, 639.9f) : point(639.9f);
-                    object.Y = hair ? object.Y : point(478.9f);
+                    const auto nudge = [&random](float at, float size) {
+                        const float by = std::uniform_real_distribution<float>(-3.0f, 3.0f)(random);
+                        return std::clamp(at + by, 0.0f, size);
+                    };
+                    object.X = hair ? nudge(object.X, 639.9f) : point(639.9f);
+                    object.Y = hair ? nudge(object.Y, 478.9f) : point(478.9f);
                     map.Place(*object.Marker, object.X, object.Y,
                               TEntryFacts{object.X, object.Y, tags[random() % 3], 0, -1, 0});
                 }

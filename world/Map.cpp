@@ -100,15 +100,27 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
         grid_[cell].Update(object, facts);
         return;
     }
-    if (object.cellX_ != -1) {
-        Remove(object);
+    const bool filed = object.cellX_ != -1;
+    const int32_t fromColumn = object.cellX_;
+    const int32_t fromRow = object.cellY_;
+    const TEntryTag fromTag = object.filedTag_;
+    if (filed) {
+        TakeOut(object);
     }
     object.cellX_ = column;
     object.cellY_ = row;
-    AddEntry(object, facts);
+    FileIn(object, facts);
+    if (filed && fromTag == facts.Tag) {
+        windows_.Move(fromRow, fromColumn, row, column, facts.Tag);
+        return;
+    }
+    if (filed) {
+        windows_.Add(fromRow, fromColumn, fromTag, -1);
+    }
+    windows_.Add(row, column, facts.Tag, 1);
 }
 
-void TMap::AddEntry(TMapObject& object, const TEntryFacts& facts) {
+void TMap::FileIn(TMapObject& object, const TEntryFacts& facts) {
     const size_t cell = CellIndex(object.cellY_, object.cellX_);
     // The pool is stocked for twice the entries whenever they outnumber what it was stocked for
     // (while objects are made, never while they only move), so that crowds allocate nothing.
@@ -119,8 +131,14 @@ void TMap::AddEntry(TMapObject& object, const TEntryFacts& facts) {
     }
     grid_[cell].Add(object, facts, pool_);
     ++counts_[cell].Of(facts.Tag);
-    windows_.Add(object.cellY_, object.cellX_, facts.Tag, 1);
     object.filedTag_ = facts.Tag;
+}
+
+void TMap::TakeOut(const TMapObject& object) {
+    const size_t cell = CellIndex(object.cellY_, object.cellX_);
+    --counts_[cell].Of(object.filedTag_);
+    grid_[cell].Remove(object, pool_);
+    --entries_;
 }
 
 void TMap::Place(TMapObject& object, float x, float y) {
@@ -128,11 +146,8 @@ void TMap::Place(TMapObject& object, float x, float y) {
 }
 
 void TMap::Remove(const TMapObject& object) {
-    const size_t cell = CellIndex(object.cellY_, object.cellX_);
-    --counts_[cell].Of(object.filedTag_);
+    TakeOut(object);
     windows_.Add(object.cellY_, object.cellX_, object.filedTag_, -1);
-    grid_[cell].Remove(object, pool_);
-    --entries_;
 }
 
 void TMap::ScanBlock(int32_t cx, int32_t cy, int32_t radius, TObjectList& list) const {

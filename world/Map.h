@@ -152,8 +152,10 @@ private:
                rowStarts_[row] <= y && y < rowStarts_[row + 1];
     }
 
-    /// Files the object's entry in the cell it records.
-    void AddEntry(TMapObject& object, const TEntryFacts& facts);
+    /// Files the object's entry in the cell it records, and takes it out again; the windows are
+    /// the callers' to follow.
+    void FileIn(TMapObject& object, const TEntryFacts& facts);
+    void TakeOut(const TMapObject& object);
 
     TCellBlockPool pool_{TGridList::EntryBytes}; ///< the larger blocks of crowded cells
     size_t entries_ = 0;                         ///< in all cells

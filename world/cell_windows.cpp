@@ -26,21 +26,47 @@ void TCellWindows::SetRadius(int32_t radius, const std::vector<TCellCounts>& cou
     }
 }
 
-void TCellWindows::Add(int32_t row, int32_t column, TEntryTag tag, int32_t delta) {
+TCellWindows::TSpan TCellWindows::BlocksHolding(int32_t row, int32_t column) const {
     // A cell in row 0 or column 0 lies in no block; any other lies in the blocks of the cells at
     // most Radius rows and columns away, whichever of them are in the grid.
     if (radius_ < 0 || row < 1 || column < 1) {
-        return;
+        return TSpan{0, -1, 0, -1};
     }
-    const int32_t top = std::max(row - radius_, 0);
-    const int32_t bottom = std::min(row + radius_, rows_ - 1);
-    const int32_t left = std::max(column - radius_, 0);
-    const int32_t right = std::min(column + radius_, cols_ - 1);
-    for (int32_t r = top; r <= bottom; ++r) {
-        TCellCounts* windows =
-            windows_.data() + static_cast<size_t>(r) * static_cast<size_t>(cols_);
-        for (int32_t c = left; c <= right; ++c) {
-            windows[c].Of(tag) += delta;
+    return TSpan{std::max(row - radius_, 0), std::min(row + radius_, rows_ - 1),
+                 std::max(column - radius_, 0), std::min(column + radius_, cols_ - 1)};
+}
+
+void TCellWindows::AddToRow(int32_t row, int32_t left, int32_t right, TEntryTag tag,
+                            int32_t delta) {
+    TCellCounts* windows = windows_.data() + static_cast<size_t>(row) * static_cast<size_t>(cols_);
+    for (int32_t column = left; column <= right; ++column) {
+        windows[column].Of(tag) += delta;
+    }
+}
+
+void TCellWindows::AddOutside(const TSpan& from, const TSpan& except, TEntryTag tag,
+                              int32_t delta) {
+    for (int32_t row = from.Top; row <= from.Bottom; ++row) {
+        if (row < except.Top || row > except.Bottom) {
+            AddToRow(row, from.Left, from.Right, tag, delta);
+            continue;
         }
+        // The columns left of Except's and those right of them; both empty where it covers all.
+        AddToRow(row, from.Left, std::min(from.Right, except.Left - 1), tag, delta);
+        AddToRow(row, std::max(from.Left, except.Right + 1), from.Right, tag, delta);
     }
+}
+
+void TCellWindows::Add(int32_t row, int32_t column, TEntryTag tag, int32_t delta) {
+    const TSpan span = BlocksHolding(row, column);
+    const TSpan none{0, -1, 0, -1};
+    AddOutside(span, none, tag, delta);
+}
+
+void TCellWindows::Move(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn,
+                        TEntryTag tag) {
+    const TSpan from = BlocksHolding(fromRow, fromColumn);
+    const TSpan to = BlocksHolding(toRow, toColumn);
+    AddOutside(from, to, tag, -1);
+    AddOutside(to, from, tag, 1);
 }

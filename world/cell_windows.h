@@ -31,8 +31,25 @@ public:
     }
     /// Adds Delta entries of the tag in the cell in that row and column to every block around it.
     void Add(int32_t row, int32_t column, TEntryTag tag, int32_t delta);
+    /// Moves an entry of the tag from the cell in the first row and column to the cell in the
+    /// second: only the blocks around one of the two cells and not the other change.
+    void Move(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn, TEntryTag tag);
 
 private:
+    /// The rows and columns of the cells whose blocks hold a cell; none (Top > Bottom) for a cell
+    /// in row 0 or column 0.
+    struct TSpan {
+        int32_t Top;
+        int32_t Bottom;
+        int32_t Left;
+        int32_t Right;
+    };
+    TSpan BlocksHolding(int32_t row, int32_t column) const;
+    /// Adds Delta of the tag to the windows in From's rows and columns that are not in Except's.
+    void AddOutside(const TSpan& from, const TSpan& except, TEntryTag tag, int32_t delta);
+    /// Adds Delta of the tag to the windows from Left to Right in that row.
+    void AddToRow(int32_t row, int32_t left, int32_t right, TEntryTag tag, int32_t delta);
+
     int32_t cols_;
     int32_t rows_;
     int32_t radius_ = -1;              ///< -1 while none are kept
