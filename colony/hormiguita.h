@@ -126,9 +126,12 @@ private:
     void SampleTrail();
     /// The tag of the ants of the other mode.
     TEntryTag OtherTag() const;
-    /// Perceive's walk over one cell: of ants alone, through the world's neighbour filter; with
-    /// scenery, entry by entry. HeadingLength is VectorLength(Direction), kept up to date.
-    void PerceiveAnts(TWorld& world, const TGridList& cell, float& headingLength);
+    /// Perceive's walk over one cell: over its entries From .. To - 1, all of them ants, through
+    /// the world's neighbour filter; over a cell with scenery, scenery entry by scenery entry and
+    /// the ants between them through the filter. HeadingLength is VectorLength(Direction), kept
+    /// up to date.
+    void PerceiveAnts(TWorld& world, const TGridList& cell, size_t from, size_t to,
+                      float& headingLength);
     void PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength);
     /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
     TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,

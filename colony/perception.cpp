@@ -36,8 +36,10 @@ void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
 // the same mode, this one included, never reacts) and is passed at once. Only scenery changes
 // the ant's mode (food and nests), so in a cell of ants alone the mode stays as it is, and the
 // filter picks the few ants whose meeting could change anything; the meeting then runs exactly
-// on each of them, in list order. Cells with scenery are walked entry by entry: there a food
-// source used up mid-walk leaves the cell, and the next entry moves into its place.
+// on each of them, in list order. A block whose window holds neither is passed whole. Cells
+// with scenery are walked scenery entry by scenery entry, the ants between two of them through
+// the filter, with the mode as it is after the last scenery entry: a food source used up mid-walk
+// leaves the cell, and the next entry moves into its place.
 void THormiguita::Perceive(TWorld& world) {
     const TColonySettings& settings = world.Settings();
     const TMap& map = world.Map();
@@ -72,7 +74,8 @@ void THormiguita::Perceive(TWorld& world) {
             if (counts.Of(TEntryTag::Scenery) > 0) {
                 PerceiveEntries(world, map.Cell(r, c), headingLength);
             } else if (counts.Of(OtherTag()) > 0) {
-                PerceiveAnts(world, map.Cell(r, c), headingLength);
+                const TGridList& cell = map.Cell(r, c);
+                PerceiveAnts(world, cell, 0, cell.Size(), headingLength);
             }
         }
     }
@@ -83,7 +86,8 @@ TEntryTag THormiguita::OtherTag() const {
     return Mode == TAntMode::Homeward ? TEntryTag::OutwardAnt : TEntryTag::HomewardAnt;
 }
 
-void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, float& headingLength) {
+void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from, size_t to,
+                               float& headingLength) {
     const TColonySettings& settings = world.Settings();
     TNeighbourQuery query;
     query.X = Position.X;
@@ -92,13 +96,17 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, float& head
     query.Other = OtherTag();
     query.MeetBound = PrefilterBound(settings.MeetRange);
     query.ContactBound = PrefilterBound(settings.ContactRange);
-    const size_t count = cell.Size();
-    for (size_t first = 0; first < count; first += ChunkEntries) {
-        const size_t chunk = std::min(count - first, ChunkEntries);
+    // The filter takes chunks that start at a multiple of ChunkEntries; the entries of the first
+    // chunk before From are dropped from its answer.
+    for (size_t first = from / ChunkEntries * ChunkEntries; first < to; first += ChunkEntries) {
+        const size_t chunk = std::min(to - first, ChunkEntries);
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
         uint64_t wanted = world.NeighbourFilter()(cell, first, chunk, query);
+        if (first < from) {
+            wanted &= ~uint64_t{0} << (from - first);
+        }
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
@@ -110,22 +118,25 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, float& head
 }
 
 void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength) {
-    const TColonySettings& settings = world.Settings();
     size_t i = 0;
     while (i < cell.Size()) {
-        TMapObject* entry = cell.List()[i];
-        if (cell.Tags()[i] != TEntryTag::Scenery) {
-            if (entry != this) {
-                CountMeeting(world.Counts(), MeetEntry(settings, cell, i, headingLength));
-            }
-            ++i;
+        // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
+        const TEntryTag* tags = cell.Tags();
+        size_t ants = i;
+        while (ants < cell.Size() && tags[ants] != TEntryTag::Scenery) {
+            ++ants;
+        }
+        if (ants > i) {
+            PerceiveAnts(world, cell, i, ants, headingLength);
+            i = ants;
             continue;
         }
+        TMapObject* entry = cell.List()[i];
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
             CountMeeting(world.Counts(),
-                         Meet(settings, static_cast<const THormiguita&>(*entry).Facts(),
+                         Meet(world.Settings(), static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;
         case TObjectKind::Obstacle:

@@ -89,15 +89,20 @@ std::string Differences(const TOutcome& a, const TOutcome& b) {
 // counters near the perceiving ant's best counter and partners that do and do not name it;
 // obstacles, food (some nearly used up) and nests among them. Built from a seed, the same twice.
 // A crowd of one mode holds only ants of the perceiving ant's mode and no scenery: nothing it
-// could react to.
+// could react to. A heap is a nest's crowd: well over a filter chunk of ants round the perceiving
+// ant, most of them in its cell, with scenery filed between them.
+enum class TCrowdKind { Mixed, OneMode, Heap };
+
 class TCrowd {
 public:
-    TCrowd(const std::shared_ptr<const TSpriteSet>& sprites, uint32_t seed, bool oneMode = false)
+    TCrowd(const std::shared_ptr<const TSpriteSet>& sprites, uint32_t seed,
+           TCrowdKind kind = TCrowdKind::Mixed)
         : world_(TWorldStart{.Sprites = sprites}), random_(seed) {
         TColony& colony = world_.Colony();
         const float cx = 200.0f + Uniform(0.0f, 12.0f);
         const float cy = 200.0f + Uniform(0.0f, 12.0f);
-        const int32_t ants = Pick(0, 60);
+        const bool heap = kind == TCrowdKind::Heap;
+        const int32_t ants = heap ? Pick(65, 200) : Pick(0, 60);
         // The perceiving ant comes first; the others after it, some filed before it in its
         // own cell.
         perceiving_ =
@@ -105,35 +110,21 @@ public:
         perceiving_->BestCounter = Pick(0, 40);
         perceiving_->LastPartner = Pick(0, 3) == 0 ? 5 : NoAnt;
         for (int32_t i = 0; i < ants; ++i) {
-            const float distance = Distance();
+            const float distance = heap ? Uniform(0.0f, 6.0f) : Distance();
             const double angle = Uniform(0.0f, 6.2831853f);
             const float x = static_cast<float>(cx + distance * std::cos(angle));
             const float y = static_cast<float>(cy + distance * std::sin(angle));
             const TAntMode mode = Pick(0, 1) == 0 ? TAntMode::Outward : TAntMode::Homeward;
-            Add(colony, x, y, oneMode ? perceiving_->Mode : mode);
+            Add(colony, x, y, kind == TCrowdKind::OneMode ? perceiving_->Mode : mode);
+            if (heap && Pick(0, 19) == 0) {
+                AddScenery(cx, cy, x, y);
+            }
         }
-        for (int32_t i = 0, scenery = oneMode ? 0 : Pick(0, 6); i < scenery; ++i) {
+        for (int32_t i = 0, scenery = kind == TCrowdKind::Mixed ? Pick(0, 6) : 0; i < scenery;
+             ++i) {
             const float x = cx + Uniform(-30.0f, 30.0f);
             const float y = cy + Uniform(-30.0f, 30.0f);
-            TScenery* object = nullptr;
-            switch (Pick(0, 2)) {
-            case 0:
-                object = &world_.Scenery().Create<TObstaculo>(world_.Generator(), world_.Sprites());
-                break;
-            case 1: {
-                auto& food = world_.Scenery().Create<TComida>(world_.Generator());
-                food.Radius = Pick(0, 2) == 0 ? 0.0005f : Uniform(1.0f, 15.0f);
-                object = &food;
-                break;
-            }
-            default:
-                object = &world_.Scenery().Create<TCueva>();
-                break;
-            }
-            // Some stand on the perceiving ant's point or right by it.
-            const bool onTop = Pick(0, 3) == 0;
-            object->SetPosition(onTop ? cx + 0.0001f : x, onTop ? cy : y);
-            world_.Map().Place(*object, object->Position.X, object->Position.Y);
+            AddScenery(cx, cy, x, y);
         }
     }
 
@@ -199,6 +190,29 @@ private:
         }
     }
 
+    /// An obstacle, food (some nearly used up) or a nest at (X, Y), or on the perceiving ant's
+    /// point (CX, CY) or right by it.
+    void AddScenery(float cx, float cy, float x, float y) {
+        TScenery* object = nullptr;
+        switch (Pick(0, 2)) {
+        case 0:
+            object = &world_.Scenery().Create<TObstaculo>(world_.Generator(), world_.Sprites());
+            break;
+        case 1: {
+            auto& food = world_.Scenery().Create<TComida>(world_.Generator());
+            food.Radius = Pick(0, 2) == 0 ? 0.0005f : Uniform(1.0f, 15.0f);
+            object = &food;
+            break;
+        }
+        default:
+            object = &world_.Scenery().Create<TCueva>();
+            break;
+        }
+        const bool onTop = Pick(0, 3) == 0;
+        object->SetPosition(onTop ? cx + 0.0001f : x, onTop ? cy : y);
+        world_.Map().Place(*object, object->Position.X, object->Position.Y);
+    }
+
     int32_t Pick(int32_t low, int32_t high) {
         return low + static_cast<int32_t>(random_() % static_cast<uint32_t>(high - low + 1));
     }
@@ -221,14 +235,16 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
         GTEST_SKIP() << "this processor does not run the path";
     }
     for (uint32_t seed = 1; seed <= 250; ++seed) {
-        const bool oneMode = seed % 5 == 0;
-        TCrowd listed(Sprites(), seed, oneMode);
+        const TCrowdKind kind = seed % 5 == 0   ? TCrowdKind::OneMode
+                                : seed % 5 == 1 ? TCrowdKind::Heap
+                                                : TCrowdKind::Mixed;
+        TCrowd listed(Sprites(), seed, kind);
         TObjectList block;
         listed.World().Map().CollectAround(listed.Perceiving(),
                                            listed.World().Settings().SearchRadius, block);
         PerceiveByList(listed.Perceiving(), listed.World());
         for (const bool windows : {false, true}) {
-            TCrowd walked(Sprites(), seed, oneMode);
+            TCrowd walked(Sprites(), seed, kind);
             walked.World().SetFilterPath(GetParam());
             if (windows) {
                 walked.World().Map().KeepWindows(walked.World().Settings().SearchRadius);
