@@ -229,25 +229,29 @@ class PerceptionWalkTest : public ProgramStartTest,
                            public ::testing::WithParamInterface<TFilterPath> {};
 
 // Each crowd is perceived twice: walking every cell, and with the map's windows, which pass a
-// block with nothing to react to at once. Both count the entries of the block.
+// block with nothing to react to at once. Both count the entries of the block. The last crowds
+// look round with the other radii, up to one beyond the largest the windows are kept for.
 TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
     if (!FilterPathSupported(GetParam())) {
         GTEST_SKIP() << "this processor does not run the path";
     }
-    for (uint32_t seed = 1; seed <= 250; ++seed) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
         const TCrowdKind kind = seed % 5 == 0   ? TCrowdKind::OneMode
                                 : seed % 5 == 1 ? TCrowdKind::Heap
                                                 : TCrowdKind::Mixed;
+        const int32_t radius =
+            seed <= 250 ? 2 : static_cast<int32_t>(seed % (TCellWindows::MaxRadius + 2));
         TCrowd listed(Sprites(), seed, kind);
+        listed.World().Settings().SearchRadius = radius;
         TObjectList block;
-        listed.World().Map().CollectAround(listed.Perceiving(),
-                                           listed.World().Settings().SearchRadius, block);
+        listed.World().Map().CollectAround(listed.Perceiving(), radius, block);
         PerceiveByList(listed.Perceiving(), listed.World());
         for (const bool windows : {false, true}) {
             TCrowd walked(Sprites(), seed, kind);
+            walked.World().Settings().SearchRadius = radius;
             walked.World().SetFilterPath(GetParam());
             if (windows) {
-                walked.World().Map().KeepWindows(walked.World().Settings().SearchRadius);
+                walked.World().Map().KeepWindows(radius);
             }
             walked.Perceiving().Perceive(walked.World());
             const std::string differences = Differences(walked.Outcome(), listed.Outcome());
