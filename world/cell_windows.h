@@ -9,11 +9,12 @@
 // For every cell of the grid, the entries of the block of cells around it counted by tag: the
 // cells at most Radius rows and Radius columns away, in rows and columns above 0 (row 0 and column
 // 0 are never looked at). A walk over a block reads here whether anything in it could matter
-// before it reads a single cell. The counts follow every entry that comes, goes or changes its
-// tag, one update for each block the entry's cell lies in.
+// before it reads a single cell. The counts follow every entry that comes, goes, changes its tag
+// (an update of each block its cell lies in) or moves to another cell (an update of each block
+// that holds one of the two cells and not the other).
 class TCellWindows {
 public:
-    /// The largest radius kept; a larger block would cost more to keep than a walk saves.
+    /// The largest radius kept: an entry that comes or goes updates (2 Radius + 1)^2 windows.
     static constexpr int32_t MaxRadius = 3;
 
     /// Keeps no windows yet.
@@ -24,7 +25,7 @@ public:
     /// Keeps the windows of that radius, counted afresh from the cells' counts (Cols x Rows, row
     /// after row); none for a radius below 0 or above MaxRadius.
     void SetRadius(int32_t radius, const std::vector<TCellCounts>& counts);
-    /// The counts of the block around the cell in that row and column.
+    /// The counts of the block around the cell in that row and column, while windows are kept.
     const TCellCounts& Around(int32_t row, int32_t column) const {
         return windows_[static_cast<size_t>(row) * static_cast<size_t>(cols_) +
                         static_cast<size_t>(column)];
