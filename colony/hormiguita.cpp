@@ -153,12 +153,12 @@ void THormiguita::DrawCovering(TDrawing& drawing, TFootprint& covered) const {
     };
     const TBodyPoints body = BodyPoints();
     if (Carrying()) {
-        [[maybe_unused]] const bool drawn = PaintCarrying(width, height, paint);
+        const TIntPoint crumb = CrumbPoint();
+        [[maybe_unused]] const bool drawn = PaintCarrying(body, crumb, width, height, paint);
         assert(drawn && "an ant would draw outside the frame");
         if (!drawn) {
             return;
         }
-        const TIntPoint crumb = CrumbPoint();
         covered.Pair(crumb.X, crumb.Y, width);
         covered.Pair(crumb.X, crumb.Y + 1, width);
         covered.Pair(crumb.X + 1, crumb.Y + 1, width);

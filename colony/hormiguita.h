@@ -115,10 +115,11 @@ private:
     /// The grey shadow one pixel right of each body point, and the body itself.
     template <class TPaint> static void PaintShadow(const TBodyPoints& body, TPaint& paint);
     template <class TPaint> static void PaintBody(const TBodyPoints& body, TPaint& paint);
-    /// ForEachPixel for an ant carrying a crumb; out of line, so that the plain ant's drawing
-    /// keeps all it needs in registers.
+    /// ForEachPixel for an ant carrying a crumb, from its body and crumb points; out of line, so
+    /// that the plain ant's drawing keeps all it needs in registers.
     template <class TPaint>
-    [[gnu::noinline]] bool PaintCarrying(int32_t width, int32_t height, TPaint& paint) const;
+    [[gnu::noinline]] static bool PaintCarrying(const TBodyPoints& body, TIntPoint crumb,
+                                                int32_t width, int32_t height, TPaint& paint);
     /// The edge turn of Move: turns by ever wider random angles until the step ahead lies in the
     /// field.
     [[gnu::noinline, gnu::cold]] void TurnAtEdge(TWorld& world);
@@ -142,10 +143,10 @@ private:
 
 template <class TPaint>
 bool THormiguita::ForEachPixel(int32_t width, int32_t height, TPaint&& paint) const {
-    if (Carrying()) {
-        return PaintCarrying(width, height, paint);
-    }
     const TBodyPoints body = BodyPoints();
+    if (Carrying()) {
+        return PaintCarrying(body, CrumbPoint(), width, height, paint);
+    }
     if (!BodyInside(body, width, height)) [[unlikely]] {
         return false;
     }
@@ -179,11 +180,10 @@ template <class TPaint> void THormiguita::PaintBody(const TBodyPoints& body, TPa
 }
 
 template <class TPaint>
-bool THormiguita::PaintCarrying(int32_t width, int32_t height, TPaint& paint) const {
-    const TBodyPoints body = BodyPoints();
+bool THormiguita::PaintCarrying(const TBodyPoints& body, TIntPoint crumb, int32_t width,
+                                int32_t height, TPaint& paint) {
     // The crumb lies four headings ahead of the rear, over its own shadow; both are 2 x 2
     // squares, painted row by row.
-    const TIntPoint crumb = CrumbPoint();
     if (!BodyInside(body, width, height) || !Inside(crumb, width - 2, height - 2)) {
         return false;
     }

@@ -9,17 +9,9 @@ void TFootprint::Restore(TDrawing& frame, const TDrawing& background) const {
     assert(frame.Height() == 0 ||
            (frame.Line(frame.Height() - 1) == to + (frame.Height() - 1) * frame.Width() &&
             background.Line(frame.Height() - 1) == from + (frame.Height() - 1) * frame.Width()));
-    // The pixels lie all over the picture, so each background pixel is fetched a few pixels
+    // The pairs lie all over the picture, so each pair of the background is fetched a few pairs
     // ahead of its copy instead of waiting for it.
     constexpr size_t ahead = 16;
-    const size_t count = pixels_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + ahead < count) {
-            __builtin_prefetch(from + pixels_[i + ahead]);
-            __builtin_prefetch(to + pixels_[i + ahead], 1);
-        }
-        to[pixels_[i]] = from[pixels_[i]];
-    }
     const size_t pairs = pairs_.size();
     for (size_t i = 0; i < pairs; ++i) {
         if (i + ahead < pairs) {

@@ -6,19 +6,14 @@
 
 #include "geometry/pxDrawing.h"
 
-// The pixels that the objects of a frame drew over the background: single pixels, pairs of
-// pixels side by side (an ant's body beside its shadow) and boxes (scenery). The next frame starts
+// The pixels that the objects of a frame drew over the background: pairs of pixels side by side
+// (an ant's body beside its shadow) and boxes (scenery). The next frame starts
 // by putting the background back there alone instead of everywhere, which leaves the frame as the
 // background; nothing else is drawn outside it. The frame and the background are bitmaps of one
 // size whose rows lie one after another in one block (as TBitmap keeps them), so a pixel is kept as
 // its place in that block.
 class TFootprint {
 public:
-    /// The pixel (X, Y) of a frame Width pixels wide.
-    void Pixel(int32_t x, int32_t y, int32_t width) {
-        pixels_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(width) +
-                          static_cast<uint32_t>(x));
-    }
     /// The pixels (X, Y) and (X + 1, Y) of a frame Width pixels wide; X + 1 must be inside it.
     void Pair(int32_t x, int32_t y, int32_t width) {
         pairs_.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(width) +
@@ -36,9 +31,8 @@ public:
     }
     /// Puts the background's pixels back into the frame wherever this footprint lies.
     void Restore(TDrawing& frame, const TDrawing& background) const;
-    /// Forgets every pixel and box, keeping the room for the next frame.
+    /// Forgets every pair and box, keeping the room for the next frame.
     void Clear() {
-        pixels_.clear();
         pairs_.clear();
         boxes_.clear();
     }
@@ -51,7 +45,6 @@ private:
         int32_t Bottom;
     };
 
-    std::vector<uint32_t> pixels_;
     std::vector<uint32_t> pairs_; ///< the left pixel of each pair
     std::vector<TBox> boxes_;
 };

@@ -15,7 +15,7 @@ public:
 
     void DrawCovering(TDrawing& drawing, TFootprint& covered) const override {
         drawing.SetPixel(X, Y, Color);
-        covered.Pixel(X, Y, drawing.Width());
+        covered.Box(X, Y, X + 1, Y + 1, drawing);
         ++Draws;
     }
 
