@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,18 +12,12 @@
 #include "runner/filming.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_text.h"
 #include "support/gif_film.h"
 #include "support/headless_program.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /// Food, a nest and a stone by the start word, so that the frames change.
 constexpr const char* Scenery = "press 300 230 food\npress 200 230 nest\npress 260 215 obstacle\n";

@@ -14,7 +14,6 @@
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "platform/film_palette.h"
 #include "platform/random.h"
 #include "runner/runner.h"
+#include "support/file_text.h"
 #include "support/gif_film.h"
 #include "support/temp_dir.h"
 
@@ -368,13 +368,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TFailureCase{"FullDeviceLargeFilm", "/dev/full", 400, ENOSPC}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(GifWriter, AnAbandonedFilmLeavesTheOldFileAsItWas) {
     const TTempDir dir;
     const std::string path = dir / "film.gif";
@@ -402,7 +395,7 @@ TEST(GifWriter, AnAbandonedFilmLeavesTheOldFileAsItWas) {
         EXPECT_EQ(FailureOf([&] { writer.Finish(); }), GifFailure(path, "the film has no frames"));
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
-    EXPECT_EQ(Contents(path), "the old film");
+    EXPECT_EQ(ReadWholeFile(path), "the old film");
 }
 
 TEST(GifWriter, AFinishedFilmReplacesTheOldFile) {
@@ -452,8 +445,8 @@ TEST(GifWriter, RefusesSizesAndDelaysAGifCannotHold) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool named =
         FailureOf([&] { WriteNoise(path, 300); }) == GifFailure(path, std::strerror(EFBIG));
-    const bool clean =
-        dir.Names() == std::vector<std::string>{"film.gif"} && Contents(path) == "the old film";
+    const bool clean = dir.Names() == std::vector<std::string>{"film.gif"} &&
+                       ReadWholeFile(path) == "the old film";
     std::_Exit(named && clean ? 0 : 1);
 }
 

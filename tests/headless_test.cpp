@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -25,6 +24,7 @@
 #include "runner/runner.h"
 #include "runner/state_dump.h"
 #include "support/colony_fixture.h"
+#include "support/file_text.h"
 #include "support/invariants.h"
 #include "support/temp_dir.h"
 #include "world/scenery.h"
@@ -65,18 +65,6 @@ float FloatField(const std::string& text) {
     float value = std::numeric_limits<float>::quiet_NaN();
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
 }
 
 /// The state after running Scenario in this process from a fresh start.

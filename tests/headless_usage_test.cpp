@@ -14,6 +14,7 @@
 #include "app/scenario.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -166,8 +167,7 @@ TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
     const std::string command =
         std::string("'") + WUSEL_HEADLESS_PATH + "' --seed 5 '" + files / "scenario.txt" + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ostringstream dumped;
-    dumped << std::ifstream(files / "dump.txt").rdbuf();
+    const std::string dumped = ReadWholeFile(files / "dump.txt");
     std::vector<std::string> dumps;
     for (const uint32_t seed : {5u, 0u}) {
         TGarden garden;
@@ -175,8 +175,8 @@ TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
         RunCommands(garden, ParseScenario("tick 20\n"));
         dumps.push_back(FormatState(garden.World()));
     }
-    EXPECT_EQ(dumped.str(), dumps[0]);
-    EXPECT_NE(dumped.str(), dumps[1]);
+    EXPECT_EQ(dumped, dumps[0]);
+    EXPECT_NE(dumped, dumps[1]);
 }
 
 TEST(HeadlessArguments, NeedExactlyOneScenario) {

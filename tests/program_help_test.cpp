@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/file_text.h"
 
 namespace {
 
@@ -17,13 +17,6 @@ struct TRun {
     std::string Stdout;
     std::string Stderr;
 };
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /// Runs Program with Arguments where there is no display at all, as on a console or a server.
 TRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/garden.h"
@@ -11,17 +9,11 @@
 #include "app/state_file.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_text.h"
 #include "support/program_start.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class SessionRecorderTest : public ProgramStartTest {
 protected:
@@ -35,29 +27,29 @@ TEST_F(SessionRecorderTest, WritesTheTicksBetweenTheActions) {
     recorder.Apply(5, TPanelTexts{"1500", "0.3", "2"});
     recorder.Press(12, 10, 479, 4);
     recorder.Finish(20);
-    EXPECT_EQ(Contents(path), "tick 5\n"
-                              "press 300 250 food\n"
-                              "apply \"1500\" \"0.3\" \"2\"\n"
-                              "tick 7\n"
-                              "press 10 479 remove\n"
-                              "tick 8\n");
+    EXPECT_EQ(ReadWholeFile(path), "tick 5\n"
+                                   "press 300 250 food\n"
+                                   "apply \"1500\" \"0.3\" \"2\"\n"
+                                   "tick 7\n"
+                                   "press 10 479 remove\n"
+                                   "tick 8\n");
 }
 
 TEST_F(SessionRecorderTest, WritesNoTickLineForNoTicks) {
     TSessionRecorder recorder(path, 40);
     recorder.Press(40, 1, 2, 0);
     recorder.Finish(40);
-    EXPECT_EQ(Contents(path), "press 1 2 obstacle\n");
+    EXPECT_EQ(ReadWholeFile(path), "press 1 2 obstacle\n");
 }
 
 TEST_F(SessionRecorderTest, BeginsWithTheStartStateAndCountsFromItsTick) {
     TSessionRecorder recorder(path, 3000, "/states/a b.wusel");
     recorder.Press(3030, 7, 8, 2);
     recorder.Finish(3031);
-    EXPECT_EQ(Contents(path), "load \"/states/a b.wusel\"\n"
-                              "tick 30\n"
-                              "press 7 8 nest\n"
-                              "tick 1\n");
+    EXPECT_EQ(ReadWholeFile(path), "load \"/states/a b.wusel\"\n"
+                                   "tick 30\n"
+                                   "press 7 8 nest\n"
+                                   "tick 1\n");
 }
 
 TEST_F(SessionRecorderTest, ALoadGoesOnFromTheLoadedTick) {
@@ -65,13 +57,13 @@ TEST_F(SessionRecorderTest, ALoadGoesOnFromTheLoadedTick) {
     recorder.Load(50, "/s.wusel", 9000);
     recorder.Press(9010, 1, 1, 3);
     recorder.Finish(9010);
-    EXPECT_EQ(Contents(path), "tick 50\nload \"/s.wusel\"\ntick 10\npress 1 1 scare\n");
+    EXPECT_EQ(ReadWholeFile(path), "tick 50\nload \"/s.wusel\"\ntick 10\npress 1 1 scare\n");
 }
 
 TEST_F(SessionRecorderTest, FlushesEveryLine) {
     TSessionRecorder recorder(path, 0);
     recorder.Press(3, 1, 2, 0);
-    EXPECT_EQ(Contents(path), "tick 3\npress 1 2 obstacle\n");
+    EXPECT_EQ(ReadWholeFile(path), "tick 3\npress 1 2 obstacle\n");
 }
 
 TEST_F(SessionRecorderTest, TextsAreQuotedSoThatTheParserReadsThemBack) {
@@ -80,7 +72,7 @@ TEST_F(SessionRecorderTest, TextsAreQuotedSoThatTheParserReadsThemBack) {
         TSessionRecorder recorder(path, 0);
         recorder.Apply(0, odd);
     }
-    const std::vector<TCommand> commands = ParseScenario(Contents(path));
+    const std::vector<TCommand> commands = ParseScenario(ReadWholeFile(path));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].Texts[0], odd.AntCount);
     EXPECT_EQ(commands[0].Texts[1], odd.Randomness);
@@ -121,7 +113,7 @@ TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
     recorder.Press(1, 1, 1, 1);
     EXPECT_THROW(recorder.Apply(2, TPanelTexts{"20\n00", "0.2", "1"}), TSessionRecordingError);
     EXPECT_THROW(recorder.Press(3, 1, 1, 1), TSessionRecordingError);
-    EXPECT_EQ(Contents(path), "tick 1\npress 1 1 food\n");
+    EXPECT_EQ(ReadWholeFile(path), "tick 1\npress 1 1 food\n");
 }
 
 // What a garden does, recorded as it happens, the runner does from the recording: the same
@@ -156,7 +148,7 @@ TEST_F(SessionRecorderTest, TheRunnerReplaysTheRecordingBitForBit) {
 
     TGarden replayed;
     replayed.FormShow(TWorldStart{.Sprites = Sprites()});
-    RunCommands(replayed, ParseScenario(Contents(path)));
+    RunCommands(replayed, ParseScenario(ReadWholeFile(path)));
     EXPECT_EQ(replayed.World().TickCount(), now());
     EXPECT_TRUE(FormatState(replayed.World()) == FormatState(garden.World()));
 }

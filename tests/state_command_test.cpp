@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,17 +11,11 @@
 #include "app/state_file.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_text.h"
 #include "support/headless_program.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The first 1000 ticks: every tool, an apply to fewer ants and one back up.
 const std::string FirstPart = "press 300 230 food\n"

@@ -19,6 +19,7 @@
 #include "colony/ant_record.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_text.h"
 #include "support/invariants.h"
 #include "support/program_start.h"
 #include "support/surfaces.h"
@@ -80,18 +81,6 @@ void SetField(TTextLines& lines, size_t index, size_t at, const std::string& val
     std::vector<std::string> fields = FieldsOf(lines[index]);
     fields.at(at) = value;
     lines[index] = JoinFields(fields);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
 }
 
 /// The first ant of a cell line's entries, as "aID".

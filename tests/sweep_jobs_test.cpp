@@ -1,6 +1,7 @@
 #include "runner/sweep_jobs.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>

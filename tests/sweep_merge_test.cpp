@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "runner/sweep_plan.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -96,12 +95,6 @@ struct TProgramRun {
     std::string Stderr;
 };
 
-std::string Contents(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
 /// Runs a shell command in Dir, with the runner's path as $RUNNER.
 TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
     const std::string line = "cd '" + dir.Path().string() +
@@ -110,8 +103,8 @@ TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
     const int status = std::system(line.c_str());
     TProgramRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Stdout = Contents(dir / "stdout.txt");
-    run.Stderr = Contents(dir / "stderr.txt");
+    run.Stdout = ReadWholeFile(dir / "stdout.txt");
+    run.Stderr = ReadWholeFile(dir / "stderr.txt");
     return run;
 }
 
@@ -127,7 +120,7 @@ TEST(SweepProgram, TheTableIsTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(four.ExitCode, 0) << four.Stderr;
     EXPECT_EQ(one.Stderr, "") << "no progress line where standard error is no terminal";
     EXPECT_EQ(four.Stdout, "");
-    EXPECT_EQ(Contents(dir / "t.csv"), one.Stdout);
+    EXPECT_EQ(ReadWholeFile(dir / "t.csv"), one.Stdout);
     EXPECT_EQ(std::count(one.Stdout.begin(), one.Stdout.end(), '\n'), 7);
     EXPECT_TRUE(one.Stdout.starts_with("run,randomness,seed,tick,")) << one.Stdout;
 }
@@ -150,8 +143,8 @@ TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
     ASSERT_EQ(spread.ExitCode, 0) << spread.Stderr;
     const TProgramRun merged = RunShell(dir, "\"$RUNNER\" --merge --out merged.csv row-*.csv");
     ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;
-    EXPECT_EQ(Contents(dir / "merged.csv"), whole.Stdout);
-    const std::string firstRow = Contents(dir / "row-1.csv");
+    EXPECT_EQ(ReadWholeFile(dir / "merged.csv"), whole.Stdout);
+    const std::string firstRow = ReadWholeFile(dir / "row-1.csv");
     EXPECT_EQ(firstRow, whole.Stdout.substr(0, firstRow.size())) << "a table of its own";
 
     std::filesystem::remove(dir / "row-4.csv");

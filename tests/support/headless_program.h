@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 // The built runner as a program of its own, for the tests of what crosses processes. The test
@@ -27,8 +27,6 @@ inline THeadlessResult RunHeadless(const std::string& scenario) {
     const int status = std::system(command.c_str());
     THeadlessResult result;
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ostringstream errors;
-    errors << std::ifstream(files / "stderr.txt", std::ios::binary).rdbuf();
-    result.Stderr = errors.str();
+    result.Stderr = ReadWholeFile(files / "stderr.txt");
     return result;
 }
