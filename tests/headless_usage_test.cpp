@@ -15,6 +15,7 @@
 #include "runner/runner.h"
 #include "runner/state_dump.h"
 #include "support/file_text.h"
+#include "support/refusal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -147,14 +148,12 @@ TEST(HeadlessArguments, ReadTheSeed) {
         EXPECT_EQ(ReadHeadlessArguments(c.Arguments).Seed, c.Seed) << c.Arguments.front();
     }
     for (const char* bad : {"-1", "4294967296", "+5", "0x10", "1.5", "7 ", ""}) {
-        try {
-            ReadHeadlessArguments({"--seed", bad, "s.txt"});
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const TUsageError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      std::string("--seed takes a whole number from 0 to 4294967295, not '") + bad +
-                          "'");
-        }
+        EXPECT_EQ(RefusalOf<TUsageError>([bad] {
+                      ReadHeadlessArguments({"--seed", bad, "s.txt"});
+                  }),
+                  std::string("--seed takes a whole number from 0 to 4294967295, not '") + bad +
+                      "'")
+            << bad;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/scenario.h"
 #include "app/stats_table.h"
 #include "runner/runner.h"
+#include "support/refusal.h"
 #include "support/temp_dir.h"
 #include "world/scenery.h"
 
@@ -157,12 +158,7 @@ TEST(StatsCommand, MalformedUsesAreScenarioErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        try {
-            ParseScenario(c.Line);
-            ADD_FAILURE() << "accepted";
-        } catch (const TScenarioError& error) {
-            EXPECT_EQ(std::string(error.what()), c.Message);
-        }
+        EXPECT_EQ(RefusalOf<TScenarioError>([&c] { ParseScenario(c.Line); }), c.Message);
     }
 }
 
@@ -171,13 +167,9 @@ TEST(StatsCommand, AnUnwritableFileIsOneMessage) {
     TGarden garden;
     garden.FormShow();
     const std::string path = dir / "missing/stats.csv";
-    try {
-        RunCommands(garden, ParseScenario("stats " + path + " every 5\n"));
-        ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "cannot write the statistics file \"" + path + "\": No such file or directory");
-    }
+    EXPECT_EQ(RefusalOf<std::runtime_error>(
+                  [&] { RunCommands(garden, ParseScenario("stats " + path + " every 5\n")); }),
+              "cannot write the statistics file \"" + path + "\": No such file or directory");
 }
 
 } // namespace

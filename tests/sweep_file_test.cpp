@@ -1,4 +1,5 @@
 #include "runner/sweep_file.h"
+#include "support/refusal.h"
 
 #include <string>
 #include <vector>
@@ -18,12 +19,7 @@ std::vector<std::vector<std::string>> VariedOfRuns(const TSweep& sweep) {
 
 /// The message of the TScenarioError that reading Text throws, or "accepted".
 std::string Refusal(const std::string& text) {
-    try {
-        ReadSweep(text);
-    } catch (const TScenarioError& error) {
-        return error.what();
-    }
-    return "accepted";
+    return RefusalOf<TScenarioError>([&text] { ReadSweep(text); });
 }
 
 TEST(SweepFile, TheFirstVaryLineVariesSlowestAndRunsCountFromOne) {

@@ -13,6 +13,7 @@
 
 #include "runner/sweep_plan.h"
 #include "support/file_text.h"
+#include "support/refusal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,12 +22,7 @@ const std::string Header = "run,seed,tick\n";
 
 /// The message of the TMergeError that merging throws, or "accepted".
 std::string Refusal(const std::vector<TSweepTable>& tables) {
-    try {
-        MergeSweepTables(tables);
-    } catch (const TMergeError& error) {
-        return error.what();
-    }
-    return "accepted";
+    return RefusalOf<TMergeError>([&tables] { MergeSweepTables(tables); });
 }
 
 TEST(SweepMerge, RowsComeInTheOrderOfTheirRunWhateverTheFiles) {
