@@ -58,8 +58,11 @@ std::string StatsHeader() {
 }
 
 std::string StatsRow(const TWorld& world) {
+    return StatsRow(world, TakeCensus(world));
+}
+
+std::string StatsRow(const TWorld& world, const TCensus& census) {
     const TColonyCounts& counts = world.Counts();
-    const TCensus census = TakeCensus(world);
     std::string row = std::to_string(world.TickCount());
     for (const uint64_t count :
          {counts.Bites, counts.Deliveries, counts.Exchanges, counts.Contacts, counts.ObstacleTurns,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "colony/census.h"
 #include "colony/world.h"
 
 // The statistics as a table: the counts and the census of a world in one CSV row, as the
@@ -15,3 +16,5 @@ std::string StatsHeader();
 /// source and the deliveries at each nest as ID:COUNT apart by ';', in the order of the
 /// identities (empty without any): "17:120;23:4".
 std::string StatsRow(const TWorld& world);
+/// The same with the world's census already taken.
+std::string StatsRow(const TWorld& world, const TCensus& census);

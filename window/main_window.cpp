@@ -5,11 +5,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>

@@ -132,7 +132,8 @@ private:
     bool Running() const { return !paused_ && isVisible(); }
     /// While paused, composes the frame and shows it, so that an action shows at once.
     void ShowWhilePaused();
-    /// The title: the program's name, with the pause and a fixed pace when there are.
+    /// The title: the program's name, with the pause, a fixed pace, a recording, a replay and a
+    /// film when there are.
     void ShowStateInTitle();
     void CentreOnScreen();
 

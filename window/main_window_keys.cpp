@@ -67,7 +67,6 @@ QString KeyNames(const TWindowKey& key) {
          QKeySequence::listFromString(QString::fromLatin1(key.Keys))) {
         names.append(sequence.toString(QKeySequence::PortableText)
                          .replace(QStringLiteral("Space"), QStringLiteral("Leertaste"))
-                         .replace(QStringLiteral("Return"), QStringLiteral("Eingabetaste"))
                          .replace(QStringLiteral("Ctrl"), QStringLiteral("Strg")));
     }
     return names.join(QStringLiteral(", "));

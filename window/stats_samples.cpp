@@ -18,7 +18,7 @@ void TStatsSamples::AfterTick(const TWorld& world) {
                                     .Deliveries = world.Counts().Deliveries,
                                     .FoodLeft = census.FoodLeft,
                                     .Carrying = census.Carrying,
-                                    .Row = StatsRow(world)});
+                                    .Row = StatsRow(world, census)});
     if (samples_.size() >= maxSamples_) {
         Halve();
     }

@@ -86,9 +86,9 @@ std::vector<uint8_t> Levels(const TTrailMap& trails) {
     for (size_t i = 0; i < heats.size(); ++i) {
         if (heats[i] != 0) {
             const auto heat = static_cast<double>(heats[i]);
+            // Level 1's bound is 0, so every heat above 0 is level 1 or more.
             levels[i] = static_cast<uint8_t>(
                 std::upper_bound(bounds.begin() + 1, bounds.end(), heat) - bounds.begin() - 1);
-            levels[i] = std::max<uint8_t>(levels[i], 1);
         }
     }
     return levels;
