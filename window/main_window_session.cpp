@@ -31,6 +31,11 @@ TFileKind FilmFiles() {
     return {QStringLiteral("GIF-Film (*.gif)"), QStringLiteral("gif")};
 }
 
+/// Why the record key and a recording's start refuse while a scenario plays.
+QString NoRecordingDuringReplay() {
+    return QStringLiteral("Während einer Wiedergabe wird nicht aufgenommen.");
+}
+
 /// The state saved when a recording starts in the middle of a session, beside the recording.
 QString StartStateOf(const QString& recording) {
     return recording + QStringLiteral(".start.wusel");
@@ -105,7 +110,7 @@ bool TMainWindow::StartRecording(const QString& path) {
         return false;
     }
     if (Replaying()) {
-        ShowProblem(QStringLiteral("Während einer Wiedergabe wird nicht aufgenommen."));
+        ShowProblem(NoRecordingDuringReplay());
         return false;
     }
     const QString startState = StartStateOf(path);
@@ -350,16 +355,16 @@ void TMainWindow::OnRecordKey() {
         StopRecording();
         return;
     }
-    if (garden_.Started() && !Replaying()) {
+    if (Replaying()) {
+        ShowProblem(NoRecordingDuringReplay());
+        return;
+    }
+    if (garden_.Started()) {
         const QString path =
             AskPathToWrite(this, QStringLiteral("Aufnahme beginnen"), ScenarioFiles());
         if (!path.isEmpty()) {
             StartRecording(path);
         }
-        return;
-    }
-    if (Replaying()) {
-        ShowProblem(QStringLiteral("Während einer Wiedergabe wird nicht aufgenommen."));
     }
 }
 
