@@ -43,12 +43,6 @@ std::vector<TVector3> Directions(const TMainWindow& window) {
     return directions;
 }
 
-// A point a few pixels from the first ant, which stands on the start word with many others.
-QPoint NearFirstAnt(const TMainWindow& window) {
-    const TVector3 position = window.Garden().World().Colony().Ants.front()->Position;
-    return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
-}
-
 } // namespace
 
 class TFieldViewTest : public QObject {
@@ -214,8 +208,7 @@ void TFieldViewTest::paintShowsTheLastFrameUnchanged() {
 
 void TFieldViewTest::paintBeforeTheFirstTickShowsTheBackground() {
     const auto window = ShowFreshWindow();
-    QVERIFY(ShowsPixels(Child<TFieldView>(*window, "FieldView")->grab().toImage(),
-                        window->Garden().World().Map().Background()));
+    QVERIFY(ShowsPixels(ShownField(*window), window->Garden().World().Map().Background()));
 }
 
 WINDOW_TEST(TFieldViewTest);

@@ -46,10 +46,6 @@ void Write(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-uint64_t Ticks(const TMainWindow& window) {
-    return window.Garden().World().TickCount();
-}
-
 void Key(TMainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&window, key, modifiers);
 }
@@ -70,15 +66,6 @@ void Type(TMainWindow& window, const char* edit, const QString& text) {
     } else {
         QTest::keyClicks(field, text);
     }
-}
-
-void Choose(TMainWindow& window, TTool tool) {
-    QTest::mouseClick(Child<TRadioGroup>(window, "RG1")->Item(static_cast<int>(tool)),
-                      Qt::LeftButton);
-}
-
-void PressField(TMainWindow& window, QPoint point) {
-    QTest::mouseClick(Child<TFieldView>(window, "FieldView"), Qt::LeftButton, {}, point);
 }
 
 size_t SceneryCount(const TMainWindow& window) {
@@ -186,8 +173,7 @@ void TSessionWindowTest::savesAndLoadsTheStateWithTheKeys() {
     QVERIFY(KeyWithAnswers(*window, Qt::Key_O, Qt::ControlModifier, load));
     QVERIFY(Dump(*window) == saved);
     QCOMPARE(Fields(*window), (TPanelTexts{"1800", "0,3", "1"}));
-    QVERIFY(ShowsPixels(Child<TFieldView>(*window, "FieldView")->grab().toImage(),
-                        window->Garden().World().Map().Frame()));
+    QVERIFY(ShowsPixels(ShownField(*window), window->Garden().World().Map().Frame()));
     Step(*window, 1);
     QCOMPARE(Ticks(*window), uint64_t{6});
 }
@@ -458,8 +444,7 @@ void TSessionWindowTest::beginsWithTheSessionOfTheCommandLine() {
         QVERIFY(Dump(*window) == FormatState(saved.World()));
         QCOMPARE(Fields(*window), (TPanelTexts{"1700", "0.25", "2"}));
         QVERIFY(window->Recording());
-        QVERIFY(ShowsPixels(Child<TFieldView>(*window, "FieldView")->grab().toImage(),
-                            window->Garden().World().Map().Frame()));
+        QVERIFY(ShowsPixels(ShownField(*window), window->Garden().World().Map().Frame()));
         Step(*window, 2);
         PressField(*window, {100, 100});
         Step(*window, 1);

@@ -29,7 +29,7 @@ namespace {
 /// The actions the window tests take, as the runner's scenario; food and a nest by the crowd on
 /// the start word, so that the ants bite and carry within a few hundred ticks.
 constexpr const char* Actions = "press 300 230 food\npress 200 230 nest\n";
-constexpr int Ticks = 400;
+constexpr int StepsTaken = 400;
 
 TStatsWindow* StatsWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -40,20 +40,13 @@ TStatsWindow* StatsWindow() {
     qFatal("no statistics window");
 }
 
-QWidget* Control(TMainWindow& window, const QString& name) {
-    if (name == QStringLiteral("tool")) {
-        return Child<TRadioGroup>(window, "RG1")->Item(1);
-    }
-    return Child<QWidget>(window, qPrintable(name));
-}
-
 void PressKey(QWidget* control, Qt::Key key) {
     control->setFocus();
     QTest::keyClick(control, key);
 }
 
 /// The scenario's actions through the window: the tools chosen and the field pressed with the
-/// mouse, then Ticks single steps while paused.
+/// mouse, then StepsTaken single steps while paused.
 void ForageInWindow(TMainWindow& window) {
     auto* tools = Child<TRadioGroup>(window, "RG1");
     auto* field = Child<TFieldView>(window, "FieldView");
@@ -62,7 +55,7 @@ void ForageInWindow(TMainWindow& window) {
     QTest::mouseClick(tools->Item(static_cast<int>(TTool::Nest)), Qt::LeftButton);
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(200, 230));
     PressKey(Control(window, "Edit1"), Qt::Key_F5);
-    for (int tick = 0; tick < Ticks; ++tick) {
+    for (int tick = 0; tick < StepsTaken; ++tick) {
         PressKey(Control(window, "Edit1"), Qt::Key_F6);
     }
 }
@@ -71,7 +64,8 @@ void ForageInWindow(TMainWindow& window) {
 TGarden ForageInRunner(const std::string& extra = "") {
     TGarden garden;
     garden.FormShow();
-    RunCommands(garden, ParseScenario(Actions + extra + "tick " + std::to_string(Ticks) + "\n"));
+    RunCommands(garden,
+                ParseScenario(Actions + extra + "tick " + std::to_string(StepsTaken) + "\n"));
     return garden;
 }
 
@@ -194,20 +188,20 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
     const TGarden runner = ForageInRunner();
     const std::string row = StatsRow(runner.World());
     QCOMPARE(RowOfLabels(*stats), row);
-    QCOMPARE(Child<QLabel>(*stats, "tick")->text(), QString::number(Ticks));
+    QCOMPARE(Child<QLabel>(*stats, "tick")->text(), QString::number(StepsTaken));
     QVERIFY2(runner.World().Counts().Bites > 0, row.c_str());
     QVERIFY(Child<QLabel>(*stats, "ticks_per_second") != nullptr);
 
     // The charts: one point per 100 ticks, the ants with a crumb as the census counted them.
     const QList<QPointF> carrying =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Krümel"));
-    QCOMPARE(carrying.size(), qsizetype{Ticks / 100});
+    QCOMPARE(carrying.size(), qsizetype{StepsTaken / 100});
     QCOMPARE(carrying.back(),
-             QPointF(Ticks, static_cast<double>(TakeCensus(runner.World()).Carrying)));
+             QPointF(StepsTaken, static_cast<double>(TakeCensus(runner.World()).Carrying)));
     const QList<QPointF> bites =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Bissen"));
     const TStatsSample& last = stats->Samples().Samples().back();
-    const TStatsSample& before = stats->Samples().Samples()[Ticks / 100 - 2];
+    const TStatsSample& before = stats->Samples().Samples()[StepsTaken / 100 - 2];
     QCOMPARE(bites.back().y(), static_cast<double>(last.Bites - before.Bites));
 }
 
@@ -223,7 +217,8 @@ void TStatsWindowTest::csvIsTheRunnersSeries() {
     ForageInRunner("stats " + runnerPath + " every 100\n");
     const std::string expected = ReadWhole(QString::fromStdString(runnerPath));
     QCOMPARE(ReadWhole(saved), expected);
-    QCOMPARE(QString::fromStdString(expected).count(QLatin1Char('\n')), qsizetype{1 + Ticks / 100});
+    QCOMPARE(QString::fromStdString(expected).count(QLatin1Char('\n')),
+             qsizetype{1 + StepsTaken / 100});
 }
 
 void TStatsWindowTest::picturesAreSavedAndFailuresAreMessages() {

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <vector>
 
+#include "window/field_view.h"
+#include "window/radio_group.h"
+
 namespace {
 
 std::vector<TWindowTestFactory>& Factories() {
@@ -65,4 +68,33 @@ bool ShowsPixels(const QImage& shown, const TDrawing& drawing) {
         }
     }
     return true;
+}
+
+uint64_t Ticks(const TMainWindow& window) {
+    return window.Garden().World().TickCount();
+}
+
+void Choose(TMainWindow& window, TTool tool) {
+    QTest::mouseClick(Child<TRadioGroup>(window, "RG1")->Item(static_cast<int>(tool)),
+                      Qt::LeftButton);
+}
+
+void PressField(TMainWindow& window, QPoint point) {
+    QTest::mouseClick(Child<TFieldView>(window, "FieldView"), Qt::LeftButton, {}, point);
+}
+
+QPoint NearFirstAnt(const TMainWindow& window) {
+    const TVector3 position = window.Garden().World().Colony().Ants.front()->Position;
+    return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
+}
+
+QWidget* Control(TMainWindow& window, const QString& name) {
+    if (name == QStringLiteral("tool")) {
+        return Child<TRadioGroup>(window, "RG1")->Item(1);
+    }
+    return Child<QWidget>(window, qPrintable(name));
+}
+
+QImage ShownField(TMainWindow& window) {
+    return Child<TFieldView>(window, "FieldView")->grab().toImage();
 }

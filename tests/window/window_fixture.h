@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/mouse_tools.h"
 #include "window/main_window.h"
 
 /// Makes one QTest object; each test file registers its own.
@@ -30,6 +32,20 @@ std::unique_ptr<TMainWindow> ShowFreshWindow();
 std::unique_ptr<TMainWindow> ShowRunningWindow();
 /// Makes the window the active one, which its keys need; whether it became active.
 bool Activate(QWidget& window);
+
+/// The ticks the window's world has run.
+uint64_t Ticks(const TMainWindow& window);
+/// Chooses the tool as a user does: a click on its item of the tool group.
+void Choose(TMainWindow& window, TTool tool);
+/// A click with the left button on the field at Point.
+void PressField(TMainWindow& window, QPoint point);
+/// A point a few pixels from the first ant, which stands among many others.
+QPoint NearFirstAnt(const TMainWindow& window);
+/// The control of the given objectName, or "tool" for an item of the tool group that is not
+/// chosen, so that a space taken by it would choose it.
+QWidget* Control(TMainWindow& window, const QString& name);
+/// What the field view shows.
+QImage ShownField(TMainWindow& window);
 
 /// The drawing's pixels, row after row.
 std::vector<uint32_t> Pixels(const TDrawing& drawing);

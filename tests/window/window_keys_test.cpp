@@ -14,24 +14,11 @@
 
 namespace {
 
-// The control of the given objectName, or "tool" for an item of the tool group that is not
-// chosen, so that a space taken by it would choose it.
-QWidget* Control(TMainWindow& window, const QString& name) {
-    if (name == QStringLiteral("tool")) {
-        return Child<TRadioGroup>(window, "RG1")->Item(1);
-    }
-    return Child<QWidget>(window, qPrintable(name));
-}
-
 // Gives the control the focus and presses the key there, as a user does.
 void PressKey(TMainWindow& window, const QString& control, Qt::Key key) {
     QWidget* focused = Control(window, control);
     focused->setFocus();
     QTest::keyClick(focused, key);
-}
-
-uint64_t Ticks(const TMainWindow& window) {
-    return window.Garden().World().TickCount();
 }
 
 // Whether the loop has stopped: no tick runs while the events of 50 ms are handled.
@@ -46,30 +33,11 @@ bool KeepsTicking(const TMainWindow& window) {
     return QTest::qWaitFor([&] { return Ticks(window) >= before + 3; }, 20000);
 }
 
-QImage Shown(TMainWindow& window) {
-    return Child<TFieldView>(window, "FieldView")->grab().toImage();
-}
-
 void SetFields(TMainWindow& window, const QString& count, const QString& randomness,
                const QString& speed) {
     Child<QLineEdit>(window, "Edit1")->setText(count);
     Child<QLineEdit>(window, "Edit3")->setText(randomness);
     Child<QLineEdit>(window, "Edit4")->setText(speed);
-}
-
-// A point a few pixels from the first ant, which stands among many others.
-QPoint NearFirstAnt(const TMainWindow& window) {
-    const TVector3 position = window.Garden().World().Colony().Ants.front()->Position;
-    return {static_cast<int>(position.X) + 3, static_cast<int>(position.Y) + 2};
-}
-
-void PressField(TMainWindow& window, QPoint point) {
-    QTest::mouseClick(Child<TFieldView>(window, "FieldView"), Qt::LeftButton, {}, point);
-}
-
-void Choose(TMainWindow& window, TTool tool) {
-    QTest::mouseClick(Child<TRadioGroup>(window, "RG1")->Item(static_cast<int>(tool)),
-                      Qt::LeftButton);
 }
 
 } // namespace
@@ -146,7 +114,7 @@ void TWindowKeysTest::stepRunsExactlyOneTickWhilePaused() {
         PressKey(*window, step == 2 ? "tool" : "Edit4", Qt::Key_F6);
         QCOMPARE(Ticks(*window), paused + step);
         QVERIFY(StaysStill(*window));
-        QVERIFY(ShowsPixels(Shown(*window), window->Garden().World().Map().Frame()));
+        QVERIFY(ShowsPixels(ShownField(*window), window->Garden().World().Map().Frame()));
     }
     QCOMPARE(window->windowTitle(), QStringLiteral("Wuselgarten – Pause"));
 }
@@ -303,19 +271,19 @@ void TWindowKeysTest::pressAndButtonShowAtOnceWhilePaused() {
     }
     PressKey(*window, "Edit1", Qt::Key_F5);
     const TWorld& world = window->Garden().World();
-    const QImage before = Shown(*window);
+    const QImage before = ShownField(*window);
 
     Choose(*window, TTool::Food);
     PressField(*window, QPoint(300, 200));
     QCOMPARE(world.Scenery().Count(), size_t{1});
-    const QImage withFood = Shown(*window);
+    const QImage withFood = ShownField(*window);
     QVERIFY(withFood != before);
     QVERIFY(ShowsPixels(withFood, world.Map().Frame()));
 
     SetFields(*window, "3000", "0.2", "1");
     QTest::mouseClick(Child<QPushButton>(*window, "D1"), Qt::LeftButton);
     QCOMPARE(world.Colony().Ants.size(), size_t{3000});
-    const QImage withMoreAnts = Shown(*window);
+    const QImage withMoreAnts = ShownField(*window);
     QVERIFY(withMoreAnts != withFood);
     QVERIFY(ShowsPixels(withMoreAnts, world.Map().Frame()));
     QCOMPARE(Ticks(*window), uint64_t(ticks));
