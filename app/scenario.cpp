@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/shown_text.h"
+
 namespace {
 
 static_assert(MaxTickCount == 1000000000, "the help of tick names the limit");
@@ -45,20 +47,6 @@ constexpr char ToolNames[][9] = {"obstacle", "food", "nest", "scare", "remove"};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-/// A token as it is shown in a message: quoted, control bytes as '?', long ones cut short.
-std::string Shown(std::string_view token) {
-    constexpr size_t MaxShown = 40;
-    std::string shown = "'";
-    for (size_t i = 0; i < token.size() && i < MaxShown; ++i) {
-        const auto byte = static_cast<unsigned char>(token[i]);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : token[i];
-    }
-    if (token.size() > MaxShown) {
-        shown += "...";
-    }
-    return shown + "'";
 }
 
 /// The tokens of one line; a quoted token loses its quotes and escapes.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/saved_state.h"
+#include "app/shown_text.h"
 
 namespace {
 
@@ -14,19 +15,6 @@ bool IsWholeNumber(std::string_view field) {
 }
 
 } // namespace
-
-std::string Shown(std::string_view field) {
-    constexpr size_t MaxShown = 40;
-    std::string shown = "'";
-    for (size_t i = 0; i < field.size() && i < MaxShown; ++i) {
-        const auto byte = static_cast<unsigned char>(field[i]);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : field[i];
-    }
-    if (field.size() > MaxShown) {
-        shown += "...";
-    }
-    return shown + "'";
-}
 
 TStateFields SplitFields(std::string_view line) {
     TStateFields fields;

@@ -11,9 +11,6 @@
 
 using TStateFields = std::vector<std::string_view>;
 
-/// A field as a message shows it: quoted, control bytes as '?', long ones cut short.
-std::string Shown(std::string_view field);
-
 /// The fields of a line, split at every blank; an empty line is one empty field.
 TStateFields SplitFields(std::string_view line);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/saved_state.h"
+#include "app/shown_text.h"
 #include "app/state_lines.h"
 
 namespace {
