@@ -50,10 +50,7 @@ void SaveGarden(const TGarden& garden, const std::string& path) {
     }
     const std::string text = FormatSavedState(garden);
     TOutputFile file(path, "state");
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.File()) != text.size()) {
-        file.Fail(std::strerror(errno != 0 ? errno : EIO));
-    }
+    file.Write(text);
     file.Commit();
 }
 

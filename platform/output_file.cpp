@@ -72,6 +72,16 @@ TOutputFile::~TOutputFile() {
     Discard();
 }
 
+void TOutputFile::Write(std::string_view bytes) {
+    if (file_ == nullptr) {
+        Fail("the file is closed");
+    }
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        Fail(std::strerror(errno != 0 ? errno : EIO));
+    }
+}
+
 void TOutputFile::Commit() {
     if (file_ == nullptr) {
         Fail("the file is closed");

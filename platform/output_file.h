@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // A file that appears under its name only when it is complete: it is written under a temporary
 // name in the same directory and renamed onto the final path by Commit, so an existing file of
@@ -20,6 +21,8 @@ public:
     std::FILE* File() { return file_; }
     const std::string& Path() const { return path_; }
 
+    /// Writes the bytes, or fails with the reason the write gives.
+    void Write(std::string_view bytes);
     /// Flushes, closes and renames the file onto its path.
     void Commit();
     /// Discards the file and throws the error for this reason.

@@ -23,8 +23,6 @@ public:
     void Finish();
 
 private:
-    void Write(const std::string& text);
-
     TOutputFile file_;
     int64_t every_;
     int64_t ticks_ = 0; ///< since the series started

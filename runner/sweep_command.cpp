@@ -34,9 +34,7 @@ bool WriteTable(const std::string& path, const std::string& table) {
     }
     try {
         TOutputFile file(path, "CSV");
-        if (std::fwrite(table.data(), 1, table.size(), file.File()) != table.size()) {
-            file.Fail(std::strerror(errno != 0 ? errno : EIO));
-        }
+        file.Write(table);
         file.Commit();
     } catch (const std::exception& error) {
         PrintError(error.what());
