@@ -224,12 +224,9 @@ bool ReadCounts(TStateLines& lines, TColonyCounts& counts) {
     if (!lines.NextStartsWith("counts")) {
         return false;
     }
-    const TStateFields fields = lines.Record("counts", 9);
-    uint64_t* const values[] = {&counts.Bites,       &counts.Deliveries,    &counts.Exchanges,
-                                &counts.Contacts,    &counts.ObstacleTurns, &counts.EdgeTurns,
-                                &counts.RandomStops, &counts.FoodsUsedUp};
-    for (size_t i = 0; i < std::size(values); ++i) {
-        *values[i] = ReadCount(lines, fields[i + 1], "a count");
+    const TStateFields fields = lines.Record("counts", CountFields().size() + 1);
+    for (size_t i = 0; i < CountFields().size(); ++i) {
+        counts.*CountFields()[i] = ReadCount(lines, fields[i + 1], "a count");
     }
     return true;
 }

@@ -96,10 +96,8 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
 
 void AppendCounts(std::string& out, const TColonyCounts& counts) {
     out += "\ncounts";
-    for (const uint64_t count :
-         {counts.Bites, counts.Deliveries, counts.Exchanges, counts.Contacts, counts.ObstacleTurns,
-          counts.EdgeTurns, counts.RandomStops, counts.FoodsUsedUp}) {
-        AppendField(out, count);
+    for (const auto field : CountFields()) {
+        AppendField(out, counts.*field);
     }
 }
 

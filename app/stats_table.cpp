@@ -64,10 +64,8 @@ std::string StatsRow(const TWorld& world) {
 std::string StatsRow(const TWorld& world, const TCensus& census) {
     const TColonyCounts& counts = world.Counts();
     std::string row = std::to_string(world.TickCount());
-    for (const uint64_t count :
-         {counts.Bites, counts.Deliveries, counts.Exchanges, counts.Contacts, counts.ObstacleTurns,
-          counts.EdgeTurns, counts.RandomStops, counts.FoodsUsedUp}) {
-        AppendCount(row, count);
+    for (const auto field : CountFields()) {
+        AppendCount(row, counts.*field);
     }
     for (const int64_t count : {census.Ants, census.Outward, census.Homeward, census.Walking,
                                 census.Resting, census.Loading, census.Carrying}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // What the colony has done since its world started, counted as it happens for the statistics;
@@ -14,6 +15,13 @@ struct TColonyCounts {
     uint64_t RandomStops = 0;   ///< the one-in-200 rest of a wandering ant
     uint64_t FoodsUsedUp = 0;   ///< food sources eaten to nothing
 };
+
+/// The counts in the order in which saved states and statistics rows write them.
+constexpr std::array<uint64_t TColonyCounts::*, 8> CountFields() {
+    return {&TColonyCounts::Bites,       &TColonyCounts::Deliveries,    &TColonyCounts::Exchanges,
+            &TColonyCounts::Contacts,    &TColonyCounts::ObstacleTurns, &TColonyCounts::EdgeTurns,
+            &TColonyCounts::RandomStops, &TColonyCounts::FoodsUsedUp};
+}
 
 /// What one meeting of two ants did, for the counts.
 struct TMeeting {
