@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -121,6 +122,17 @@ std::optional<std::string> TCommandLine::Value(std::string_view name) const {
 
 std::vector<std::string> ArgumentsOf(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+std::optional<uint64_t> ReadDecimal(std::string_view text, uint64_t min, uint64_t max) {
+    // An unsigned reading refuses a sign and an empty text of itself.
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string FormatHelpRows(const std::vector<THelpRow>& rows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -62,6 +63,10 @@ private:
 
 /// The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+/// The value of a whole number written in decimal digits alone (no sign, no blanks) from Min to
+/// Max; none for any other text.
+std::optional<uint64_t> ReadDecimal(std::string_view text, uint64_t min, uint64_t max);
 
 /// A help entry: what is typed, then what it does.
 struct THelpRow {

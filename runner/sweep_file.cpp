@@ -1,8 +1,10 @@
 #include "runner/sweep_file.h"
 
-#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
+
+#include "platform/command_line.h"
 
 namespace {
 
@@ -51,14 +53,12 @@ std::optional<TSweepName> FindName(std::string_view word) {
 
 /// A seed: decimal digits alone, at most 4294967295, as --seed reads it.
 uint32_t ReadSeedValue(const std::string& text, int64_t line) {
-    uint32_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+    const std::optional<uint64_t> seed = ReadDecimal(text, 0, UINT32_MAX);
+    if (!seed) {
         throw TScenarioError(line, "a seed is a whole number from 0 to 4294967295, not '" +
                                        text.substr(0, 40) + "'");
     }
-    return seed;
+    return static_cast<uint32_t>(*seed);
 }
 
 TSweepAxis ReadAxis(const std::vector<std::string>& tokens, int64_t line) {

@@ -1,6 +1,6 @@
 #include "runner/usage.h"
 
-#include <charconv>
+#include <cstdint>
 
 #include "app/scenario.h"
 #include "runner/sweep_file.h"
@@ -30,26 +30,21 @@ constexpr TOptionSyntax Options[] = {
 
 /// The value of --seed: decimal digits alone, at most 4294967295.
 uint32_t ReadSeed(const std::string& text) {
-    uint32_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+    const std::optional<uint64_t> seed = ReadDecimal(text, 0, UINT32_MAX);
+    if (!seed) {
         throw TUsageError("--seed takes a whole number from 0 to 4294967295, not '" + text + "'");
     }
-    return seed;
+    return static_cast<uint32_t>(*seed);
 }
 
 /// The value of Option: decimal digits alone, from 1 to Max.
 int64_t ReadPositive(std::string_view option, const std::string& text, int64_t max) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < 1 ||
-        value > max) {
+    const std::optional<uint64_t> value = ReadDecimal(text, 1, static_cast<uint64_t>(max));
+    if (!value) {
         throw TUsageError(std::string(option) + " takes a whole number from 1 to " +
                           std::to_string(max) + ", not '" + text + "'");
     }
-    return value;
+    return static_cast<int64_t>(*value);
 }
 
 /// Throws Message when Given.

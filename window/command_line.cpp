@@ -1,7 +1,5 @@
 #include "window/command_line.h"
 
-#include <charconv>
-
 namespace {
 
 constexpr TOptionSyntax Options[] = {
@@ -45,15 +43,12 @@ std::string InGerman(const TUsageError& error) {
 }
 
 uint64_t ReadTicks(const std::string& text) {
-    uint64_t ticks = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, fault] = std::from_chars(text.data(), end, ticks);
-    if (text.empty() || ptr != end || fault != std::errc() || ticks < 1 ||
-        ticks > MaxScreenshotTicks) {
+    const std::optional<uint64_t> ticks = ReadDecimal(text, 1, MaxScreenshotTicks);
+    if (!ticks) {
         throw TUsageError("--screenshot-after braucht eine ganze Zahl von 1 bis " +
                           std::to_string(MaxScreenshotTicks) + ", nicht " + Quoted(text));
     }
-    return ticks;
+    return *ticks;
 }
 
 /// The value of an option that names a file, empty when it is not given.
