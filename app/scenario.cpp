@@ -234,15 +234,8 @@ void ReadFilming(const std::vector<std::string>& tokens, size_t first, int64_t l
     }
 }
 
-/// The command of a line, or none for a blank or comment line.
-std::optional<TCommand> ParseLine(std::string_view line, int64_t lineNumber) {
-    size_t first = 0;
-    while (first < line.size() && IsBlank(line[first])) {
-        ++first;
-    }
-    if (first == line.size() || line[first] == '#') {
-        return std::nullopt;
-    }
+/// The command of a line that is not empty.
+TCommand ParseCommandLine(std::string_view line, int64_t lineNumber) {
     const std::vector<std::string> tokens = SplitTokens(line, lineNumber);
     const TCommandSyntax syntax = FindSyntax(tokens[0], lineNumber);
     if (tokens.size() - 1 < syntax.Arguments) {
@@ -370,19 +363,40 @@ std::vector<std::string> ScenarioTokens(std::string_view line, int64_t lineNumbe
     return SplitTokens(line, lineNumber);
 }
 
-std::vector<TCommand> ParseScenario(std::string_view text) {
-    std::vector<TCommand> commands;
+void ForEachScenarioLine(std::string_view text,
+                         const std::function<void(std::string_view, int64_t)>& visit) {
     int64_t lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
         ++lineNumber;
         const size_t end = LineBreakAt(text, start);
-        if (std::optional<TCommand> command =
-                ParseLine(text.substr(start, end - start), lineNumber)) {
-            commands.push_back(std::move(*command));
-        }
+        visit(text.substr(start, end - start), lineNumber);
         start = AfterLineBreak(text, end);
     }
+}
+
+bool IsEmptyScenarioLine(std::string_view line) {
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) {
+        ++first;
+    }
+    return first == line.size() || line[first] == '#';
+}
+
+std::optional<TCommand> ParseScenarioLine(std::string_view line, int64_t lineNumber) {
+    if (IsEmptyScenarioLine(line)) {
+        return std::nullopt;
+    }
+    return ParseCommandLine(line, lineNumber);
+}
+
+std::vector<TCommand> ParseScenario(std::string_view text) {
+    std::vector<TCommand> commands;
+    ForEachScenarioLine(text, [&commands](std::string_view line, int64_t lineNumber) {
+        if (std::optional<TCommand> command = ParseScenarioLine(line, lineNumber)) {
+            commands.push_back(std::move(*command));
+        }
+    });
     return commands;
 }
 

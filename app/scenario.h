@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -106,8 +108,18 @@ std::string FormatCommand(const TCommand& command);
 /// and escapes); throws TScenarioError for a malformed string.
 std::vector<std::string> ScenarioTokens(std::string_view line, int64_t lineNumber);
 
-/// Parses a whole scenario; throws TScenarioError for the first malformed line. A line ends at
-/// a line feed, a carriage return followed by a line feed, or a carriage return alone.
+/// Calls Visit(line, number) for every line of Text, without its line break, numbered from 1. A
+/// line ends at a line feed, a carriage return followed by a line feed, or a carriage return
+/// alone.
+void ForEachScenarioLine(std::string_view text,
+                         const std::function<void(std::string_view, int64_t)>& visit);
+/// Whether the line holds nothing but blanks or a comment.
+bool IsEmptyScenarioLine(std::string_view line);
+/// The command of one line, or none for an empty line; throws TScenarioError when it is
+/// malformed.
+std::optional<TCommand> ParseScenarioLine(std::string_view line, int64_t lineNumber);
+
+/// Parses a whole scenario, line by line; throws TScenarioError for the first malformed line.
 std::vector<TCommand> ParseScenario(std::string_view text);
 
 /// The bytes of the scenario file at Path, or of standard input for "-"; throws

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/command_line.h"
 
@@ -10,33 +11,6 @@ namespace {
 
 constexpr TSweepName Names[] = {TSweepName::Ants, TSweepName::Randomness, TSweepName::Speed,
                                 TSweepName::Seed};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-/// Whether a line holds nothing but blanks or a comment.
-bool IsEmptyLine(std::string_view line) {
-    size_t first = 0;
-    while (first < line.size() && IsBlank(line[first])) {
-        ++first;
-    }
-    return first == line.size() || line[first] == '#';
-}
-
-/// The lines of Text, split as the scenario parser splits them.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        end = end == std::string_view::npos ? text.size() : end;
-        lines.push_back(text.substr(start, end - start));
-        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
-}
 
 std::string NameList() {
     return "ants, randomness, speed or seed";
@@ -121,25 +95,20 @@ std::string_view SweepNameText(TSweepName name) {
 }
 
 TSweep::TSweep(std::string_view text) {
-    // The scenario is the file without its vary lines, which become blank lines, so that every
-    // command keeps its line number.
-    std::string scenario;
-    int64_t line = 0;
-    int64_t firstCommand = 0;
-    for (const std::string_view content : SplitLines(text)) {
-        ++line;
-        const bool empty = IsEmptyLine(content);
-        const std::vector<std::string> tokens =
-            empty ? std::vector<std::string>{} : ScenarioTokens(content, line);
-        if (empty || tokens.front() != "vary") {
-            firstCommand = firstCommand == 0 && !empty ? line : firstCommand;
-            scenario.append(content);
-            scenario += '\n';
-            continue;
+    // The vary lines first, then the commands, each under its own line number.
+    std::vector<std::pair<std::string_view, int64_t>> commandLines;
+    ForEachScenarioLine(text, [this, &commandLines](std::string_view content, int64_t line) {
+        if (IsEmptyScenarioLine(content)) {
+            return;
         }
-        if (firstCommand != 0) {
+        const std::vector<std::string> tokens = ScenarioTokens(content, line);
+        if (tokens.front() != "vary") {
+            commandLines.emplace_back(content, line);
+            return;
+        }
+        if (!commandLines.empty()) {
             throw TScenarioError(line, "a vary line after the first command (line " +
-                                           std::to_string(firstCommand) +
+                                           std::to_string(commandLines.front().second) +
                                            "); the vary lines come first");
         }
         TSweepAxis axis = ReadAxis(tokens, line);
@@ -157,9 +126,10 @@ TSweep::TSweep(std::string_view text) {
         }
         runCount_ *= values;
         axes_.push_back(std::move(axis));
-        scenario += '\n';
+    });
+    for (const auto& [content, line] : commandLines) {
+        commands_.push_back(*ParseScenarioLine(content, line));
     }
-    commands_ = ParseScenario(scenario);
 }
 
 TSweepRun TSweep::Run(int64_t number) const {
