@@ -64,10 +64,25 @@ void CheckTable(const std::vector<std::string>& arguments) {
 void CheckRunner(const std::vector<std::string>& arguments) {
     try {
         const THeadlessArguments read = ReadHeadlessArguments(arguments);
-        Require(read.Help || read.Version ||
-                    std::find(arguments.begin(), arguments.end(), read.ScenarioPath) !=
-                        arguments.end(),
-                "the scenario is none of the arguments");
+        const auto given = [&arguments](const std::string& path) {
+            return std::find(arguments.begin(), arguments.end(), path) != arguments.end();
+        };
+        switch (read.Mode) {
+        case THeadlessMode::Scenario:
+            Require(read.Help || read.Version || given(read.ScenarioPath),
+                    "the scenario is none of the arguments");
+            break;
+        case THeadlessMode::Sweep:
+        case THeadlessMode::Plan:
+        case THeadlessMode::SweepRun:
+            Require(given(read.SweepPath), "the sweep file is none of the arguments");
+            break;
+        case THeadlessMode::Merge:
+            Require(!read.TablePaths.empty() &&
+                        std::all_of(read.TablePaths.begin(), read.TablePaths.end(), given),
+                    "a table to merge is none of the arguments");
+            break;
+        }
     } catch (const TUsageError& error) {
         CheckRefusal(error);
     }
