@@ -101,25 +101,6 @@ void AppendCounts(std::string& out, const TColonyCounts& counts) {
     }
 }
 
-void AppendScenery(std::string& out, const TMap& map) {
-    int64_t count = 0;
-    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List()) {
-            count += object->Kind() != TObjectKind::Ant ? 1 : 0;
-        }
-    });
-    out += "objects";
-    AppendField(out, count);
-    out += '\n';
-    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List()) {
-            if (object->Kind() != TObjectKind::Ant) {
-                AppendScenery(out, static_cast<const TScenery&>(*object));
-            }
-        }
-    });
-}
-
 void AppendMask(std::string& out, const TDrawing& mask) {
     out += "mask";
     AppendField(out, int64_t{mask.Width()});
@@ -181,7 +162,8 @@ std::string FormatSavedState(const TGarden& garden) {
     for (const auto& ant : world.Colony().Ants) {
         AppendAnt(out, *ant);
     }
-    AppendScenery(out, map);
+    AppendObjectLines(
+        out, map, [](std::string& text, const TScenery& scenery) { AppendScenery(text, scenery); });
     AppendCellLines(out, map);
     AppendMask(out, world.StartMask());
     out += "end\n";

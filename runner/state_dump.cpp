@@ -93,23 +93,8 @@ std::string FormatState(const TWorld& world) {
         AppendAnt(out, *ant);
     }
 
-    int64_t sceneryCount = 0;
-    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List()) {
-            sceneryCount += object->Kind() != TObjectKind::Ant ? 1 : 0;
-        }
-    });
-
-    out += "objects";
-    AppendField(out, sceneryCount);
-    out += '\n';
-    map.ForEachCell([&](int32_t, int32_t, const TGridList& cell) {
-        for (const TMapObject* object : cell.List()) {
-            if (object->Kind() != TObjectKind::Ant) {
-                AppendScenery(out, static_cast<const TScenery&>(*object));
-            }
-        }
-    });
+    AppendObjectLines(
+        out, map, [](std::string& text, const TScenery& scenery) { AppendScenery(text, scenery); });
     AppendCellLines(out, map);
     return out;
 }
