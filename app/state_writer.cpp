@@ -162,8 +162,7 @@ std::string FormatSavedState(const TGarden& garden) {
     for (const auto& ant : world.Colony().Ants) {
         AppendAnt(out, *ant);
     }
-    AppendObjectLines(
-        out, map, [](std::string& text, const TScenery& scenery) { AppendScenery(text, scenery); });
+    AppendObjectLines(out, map, AppendScenery);
     AppendCellLines(out, map);
     AppendMask(out, world.StartMask());
     out += "end\n";

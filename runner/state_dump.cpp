@@ -93,8 +93,7 @@ std::string FormatState(const TWorld& world) {
         AppendAnt(out, *ant);
     }
 
-    AppendObjectLines(
-        out, map, [](std::string& text, const TScenery& scenery) { AppendScenery(text, scenery); });
+    AppendObjectLines(out, map, AppendScenery);
     AppendCellLines(out, map);
     return out;
 }
