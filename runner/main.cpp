@@ -9,6 +9,7 @@
 
 #include "app/scenario.h"
 #include "runner/counting_new.h"
+#include "runner/exit_status.h"
 #include "runner/run_stats.h"
 #include "runner/runner.h"
 #include "runner/sweep_command.h"
@@ -16,15 +17,8 @@
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitBadInput = 2;
-
-void PrintError(const std::exception& error) {
-    std::fprintf(stderr, "wuselgarten-headless: %s\n", error.what());
-}
-
 void PrintOutOfMemory(const std::string& doing) {
-    std::fprintf(stderr, "wuselgarten-headless: out of memory while %s\n", doing.c_str());
+    PrintError("out of memory while " + doing);
 }
 
 } // namespace
@@ -53,13 +47,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return ExitBadInput;
     } catch (const TScenarioFileError& error) {
-        PrintError(error);
+        PrintError(error.what());
         return ExitBadInput;
     } catch (const std::bad_alloc&) {
         PrintOutOfMemory("reading the scenario " + scenarioName);
         return ExitFailure;
     } catch (const std::exception& error) {
-        PrintError(error);
+        PrintError(error.what());
         return ExitFailure;
     }
     try {
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
         PrintOutOfMemory("starting the colony");
         return ExitFailure;
     } catch (const std::exception& error) {
-        PrintError(error);
+        PrintError(error.what());
         return ExitFailure;
     }
     return 0;

@@ -11,6 +11,7 @@
 
 #include "app/scenario.h"
 #include "platform/output_file.h"
+#include "runner/exit_status.h"
 #include "runner/sweep_file.h"
 #include "runner/sweep_jobs.h"
 #include "runner/sweep_merge.h"
@@ -18,13 +19,6 @@
 #include "runner/sweep_run.h"
 
 namespace {
-
-constexpr int ExitFailure = 1;
-constexpr int ExitBadInput = 2;
-
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "wuselgarten-headless: %s\n", message.c_str());
-}
 
 /// Writes the table to Path, or to standard output when Path is empty; false with a message
 /// when it cannot be written.
@@ -105,17 +99,13 @@ int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
                    std::to_string(sweep.RunCount()) + " runs");
         return ExitBadInput;
     }
-    std::string row;
-    try {
-        row = RunSweepRow(sweep, arguments.RunNumber);
-    } catch (const std::bad_alloc&) {
-        PrintError(RunName(sweep, arguments.RunNumber) + ": out of memory");
-        return ExitFailure;
-    } catch (const std::exception& error) {
-        PrintError(RunName(sweep, arguments.RunNumber) + ": " + error.what());
+    const TJobOutcome outcome = RunJob(
+        [&sweep](int64_t number) { return RunSweepRow(sweep, number); }, arguments.RunNumber);
+    if (!outcome.Error.empty()) {
+        PrintError(RunName(sweep, arguments.RunNumber) + ": " + outcome.Error);
         return ExitFailure;
     }
-    return WriteTable(arguments.OutPath, SweepHeader(sweep) + row) ? 0 : ExitFailure;
+    return WriteTable(arguments.OutPath, SweepHeader(sweep) + outcome.Text) ? 0 : ExitFailure;
 }
 
 int MergeTables(const THeadlessArguments& arguments) {

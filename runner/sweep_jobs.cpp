@@ -21,7 +21,9 @@ std::string FormatDuration(std::chrono::milliseconds time) {
     return hours > 0 ? std::to_string(hours) + ":" + minutesAndSeconds : minutesAndSeconds;
 }
 
-TJobOutcome RunOne(const std::function<std::string(int64_t)>& job, int64_t number) {
+} // namespace
+
+TJobOutcome RunJob(const std::function<std::string(int64_t)>& job, int64_t number) {
     try {
         return {.Text = job(number), .Error = {}};
     } catch (const std::bad_alloc&) {
@@ -30,8 +32,6 @@ TJobOutcome RunOne(const std::function<std::string(int64_t)>& job, int64_t numbe
         return {.Text = {}, .Error = error.what()};
     }
 }
-
-} // namespace
 
 int DefaultJobThreads() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -54,7 +54,7 @@ std::vector<TJobOutcome> RunJobs(int64_t count, int threads,
     std::atomic<int64_t> done = 0;
     const auto work = [&] {
         for (int64_t number = next.fetch_add(1); number <= count; number = next.fetch_add(1)) {
-            outcomes[static_cast<size_t>(number - 1)] = RunOne(job, number);
+            outcomes[static_cast<size_t>(number - 1)] = RunJob(job, number);
             done.fetch_add(1, std::memory_order_release);
         }
     };

@@ -17,6 +17,9 @@ struct TJobOutcome {
     std::string Error; ///< empty when the job succeeded
 };
 
+/// Runs Job for Number; what it throws becomes the Error ("out of memory" for std::bad_alloc).
+TJobOutcome RunJob(const std::function<std::string(int64_t)>& job, int64_t number);
+
 /// The threads to use when none are asked for: the machine's cores, at least one.
 int DefaultJobThreads();
 
