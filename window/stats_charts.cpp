@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/stats_samples.h"
+#include "app/stats_samples.h"
 
 TStatsCharts::TStatsCharts(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "app/garden.h"
+#include "app/stats_samples.h"
 #include "app/trail_map.h"
 #include "window/stats_charts.h"
 #include "window/stats_figures.h"
-#include "window/stats_samples.h"
 #include "window/trail_map_view.h"
 
 // The statistics window, "Wuselgarten – Statistik": a window of its own beside the main one with

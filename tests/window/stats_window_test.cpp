@@ -16,11 +16,11 @@
 #include "app/garden.h"
 #include "app/mouse_tools.h"
 #include "app/scenario.h"
+#include "app/stats_samples.h"
 #include "app/stats_table.h"
 #include "colony/census.h"
 #include "runner/runner.h"
 #include "window/stats_charts.h"
-#include "window/stats_samples.h"
 #include "window/stats_window.h"
 #include "window_fixture.h"
 
@@ -109,8 +109,6 @@ private slots:
     void picturesAreSavedAndFailuresAreMessages();
     void placeAndSizeAreKept();
     void closingTheMainWindowClosesIt();
-    void samplesHalveWhenTheSeriesGrowsLong();
-    void aWorldStartedAfreshStartsTheSeriesAfresh();
     void aLoadedColonyStartsTheSeriesAfresh();
 
 private:
@@ -292,57 +290,6 @@ void TStatsWindowTest::closingTheMainWindowClosesIt() {
     QVERIFY(stats->isVisible());
     window->close();
     QVERIFY(!stats->isVisible());
-}
-
-// A long run keeps every second sample and samples half as often from then on: the series is
-// the one the runner writes at the wider stride.
-void TStatsWindowTest::samplesHalveWhenTheSeriesGrowsLong() {
-    const auto window = ShowFreshWindow();
-    TWorld& world = window->Garden().World();
-    TStatsSamples samples(8);
-    QList<uint64_t> ticks;
-    const auto sampled = [&samples] {
-        QList<uint64_t> at;
-        for (const TStatsSample& sample : samples.Samples()) {
-            at.append(sample.Tick);
-        }
-        return at;
-    };
-    for (uint64_t tick = 1; tick <= 1500; ++tick) {
-        world.SetTickCount(tick);
-        world.Counts().Bites = 3 * tick;
-        samples.AfterTick(world);
-        if (tick == 799) {
-            QCOMPARE(sampled(), (QList<uint64_t>{100, 200, 300, 400, 500, 600, 700}));
-        }
-        if (tick == 800) {
-            QCOMPARE(sampled(), (QList<uint64_t>{200, 400, 600, 800}));
-            QCOMPARE(samples.Every(), uint64_t{200});
-        }
-    }
-    QCOMPARE(sampled(), (QList<uint64_t>{200, 400, 600, 800, 1000, 1200, 1400}));
-    for (const TRatePoint& rate : samples.BiteRates()) {
-        QCOMPARE(rate.PerHundredTicks, 300.0);
-    }
-    world.SetTickCount(1600);
-    samples.AfterTick(world);
-    QCOMPARE(sampled(), (QList<uint64_t>{400, 800, 1200, 1600}));
-    // Each row is the world's as it stood at its tick.
-    QVERIFY(samples.Csv().find("\n400,1200,") != std::string::npos);
-}
-
-void TStatsWindowTest::aWorldStartedAfreshStartsTheSeriesAfresh() {
-    const auto window = ShowFreshWindow();
-    TWorld& world = window->Garden().World();
-    TStatsSamples samples;
-    for (const uint64_t tick : {100, 200, 300}) {
-        world.SetTickCount(tick);
-        samples.AfterTick(world);
-    }
-    world.SetTickCount(100);
-    samples.AfterTick(world);
-    QCOMPARE(samples.Samples().size(), size_t{1});
-    QCOMPARE(samples.Samples().front().Tick, uint64_t{100});
 }
 
 // A state saved at a later tick than the window's: the series holds the loaded colony's rows

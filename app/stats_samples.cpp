@@ -1,4 +1,4 @@
-#include "window/stats_samples.h"
+#include "app/stats_samples.h"
 
 #include "app/stats_table.h"
 #include "colony/census.h"
