@@ -15,10 +15,8 @@ static_assert(MaxTickCount == 1000000000, "the help of tick names the limit");
 
 // The table is made where it is used, on the stack: a table of string views at namespace scope
 // is data with relocations, which the core keeps clear of.
-constexpr size_t CommandCount = 11;
-
-std::array<TCommandSyntax, CommandCount> CommandSyntax() {
-    return {{
+auto CommandSyntax() {
+    return std::to_array<TCommandSyntax>({
         {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
         {"press", TCommandKind::Press, 3, "press X Y TOOL",
          "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
@@ -39,7 +37,7 @@ std::array<TCommandSyntax, CommandCount> CommandSyntax() {
         {"stats", TCommandKind::Stats, 3, "stats FILE every N",
          "start a CSV time series of the colony's counts and census, one row after every N-th tick "
          "of the tick, film and frames commands; it ends at the next stats command or at the end"},
-    }};
+    });
 }
 
 /// The tool names in the order of the radio items.
@@ -175,7 +173,7 @@ std::string ReadPath(const std::string& token, int64_t lineNumber) {
 /// The command names as a list for a message: "a, b or c".
 std::string CommandList() {
     std::string list;
-    const std::array<TCommandSyntax, CommandCount> commands = CommandSyntax();
+    const auto commands = CommandSyntax();
     const size_t count = commands.size();
     for (size_t i = 0; i < count; ++i) {
         list += i == 0 ? "" : i + 1 == count ? " or " : ", ";
@@ -297,7 +295,7 @@ size_t AfterLineBreak(std::string_view text, size_t end) {
 } // namespace
 
 std::vector<TCommandSyntax> ScenarioCommands() {
-    const std::array<TCommandSyntax, CommandCount> commands = CommandSyntax();
+    const auto commands = CommandSyntax();
     return {commands.begin(), commands.end()};
 }
 

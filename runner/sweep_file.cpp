@@ -12,8 +12,14 @@ namespace {
 constexpr TSweepName Names[] = {TSweepName::Ants, TSweepName::Randomness, TSweepName::Speed,
                                 TSweepName::Seed};
 
+/// The names as a list for a message: "a, b or c".
 std::string NameList() {
-    return "ants, randomness, speed or seed";
+    std::string list;
+    for (size_t i = 0; i < std::size(Names); ++i) {
+        list += i == 0 ? "" : i + 1 == std::size(Names) ? " or " : ", ";
+        list += SweepNameText(Names[i]);
+    }
+    return list;
 }
 
 std::optional<TSweepName> FindName(std::string_view word) {
