@@ -133,7 +133,7 @@ public:
     const TDrawing& Background() const { return *background_; }
     const TDrawing& Frame() const { return *frame_; }
     /// The frame for writing outside Render: the next Render puts the whole background back.
-    TDrawing& Frame() {
+    TDrawing& FrameForWriting() {
         footprintKnown_ = false;
         return *frame_;
     }
