@@ -1,5 +1,6 @@
 #include "world/grid_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -24,7 +25,8 @@ TGridList::~TGridList() {
 
 TGridList::TGridList(TGridList&& other) noexcept
     : own_(std::exchange(other.own_, nullptr)), block_(std::exchange(other.block_, nullptr)),
-      size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+      size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)),
+      tagged_(std::exchange(other.tagged_, {})) {}
 
 TGridList& TGridList::operator=(TGridList&& other) noexcept {
     if (this != &other) {
@@ -33,6 +35,7 @@ TGridList& TGridList::operator=(TGridList&& other) noexcept {
         block_ = std::exchange(other.block_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
+        tagged_ = std::exchange(other.tagged_, {});
     }
     return *this;
 }
@@ -53,7 +56,9 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
                   {PartnersAt(), 24 * size_t{capacity}, 8},
                   {XAt(), 32 * size_t{capacity}, 4},
                   {YAt(), 36 * size_t{capacity}, 4},
-                  {TagsAt(), 40 * size_t{capacity}, 1}};
+                  {PlacesAt(TEntryTag::HomewardAnt), 40 * size_t{capacity}, 4},
+                  {PlacesAt(TEntryTag::OutwardAnt), 44 * size_t{capacity}, 4},
+                  {TagsAt(), 48 * size_t{capacity}, 1}};
     for (const auto& array : arrays) {
         if (size_ > 0) {
             std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
@@ -73,6 +78,12 @@ void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool
     object.index_ = static_cast<int32_t>(size_);
     Array<TMapObject*>(0)[size_] = &object;
     Set(size_, facts);
+    Array<TEntryTag>(TagsAt())[size_] = facts.Tag;
+    if (IsAnt(facts.Tag)) {
+        // The last entry's place comes after every other.
+        Array<int32_t>(PlacesAt(facts.Tag))[tagged_[static_cast<size_t>(facts.Tag) - 1]++] =
+            static_cast<int32_t>(size_);
+    }
     ++size_;
 }
 
@@ -86,7 +97,8 @@ void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
     auto* xs = Array<float>(XAt());
     auto* ys = Array<float>(YAt());
     auto* tags = Array<TEntryTag>(TagsAt());
-    for (size_t i = static_cast<size_t>(object.index_) + 1; i < size_; ++i) {
+    const auto at = static_cast<size_t>(object.index_);
+    for (size_t i = at + 1; i < size_; ++i) {
         objects[i - 1] = objects[i];
         --objects[i - 1]->index_;
         counters[i - 1] = counters[i];
@@ -97,7 +109,52 @@ void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
         tags[i - 1] = tags[i];
     }
     --size_;
+    // The places behind At come one forward, and At's own goes.
+    for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
+        auto* places = Array<int32_t>(PlacesAt(ant));
+        uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
+        int32_t* end = places + count;
+        int32_t* out = std::lower_bound(places, end, static_cast<int32_t>(at));
+        const bool own = out != end && *out == static_cast<int32_t>(at);
+        for (const int32_t* in = own ? out + 1 : out; in != end; ++in, ++out) {
+            *out = *in - 1;
+        }
+        count -= own ? 1 : 0;
+    }
     if (capacity_ > CellCapacity && size_ <= capacity_ / 4) {
         MoveInto(capacity_ / 2, pool);
     }
+}
+
+void TGridList::Retag(size_t i, TEntryTag tag) {
+    auto* tags = Array<TEntryTag>(TagsAt());
+    if (tags[i] == tag) {
+        return;
+    }
+    if (IsAnt(tags[i])) {
+        DropPlace(tags[i], i);
+    }
+    if (IsAnt(tag)) {
+        InsertPlace(tag, i);
+    }
+    tags[i] = tag;
+}
+
+void TGridList::DropPlace(TEntryTag ant, size_t i) {
+    auto* places = Array<int32_t>(PlacesAt(ant));
+    uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
+    int32_t* end = places + count;
+    int32_t* at = std::lower_bound(places, end, static_cast<int32_t>(i));
+    std::copy(at + 1, end, at);
+    --count;
+}
+
+void TGridList::InsertPlace(TEntryTag ant, size_t i) {
+    auto* places = Array<int32_t>(PlacesAt(ant));
+    uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
+    int32_t* end = places + count;
+    int32_t* at = std::lower_bound(places, end, static_cast<int32_t>(i));
+    std::copy_backward(at, end, end + 1);
+    *at = static_cast<int32_t>(i);
+    ++count;
 }

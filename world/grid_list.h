@@ -46,15 +46,17 @@ using TObjectSpan = std::span<TMapObject* const>;
 
 // One cell of the grid: the objects filed in it, in the order they were added, and beside the
 // list, in the same order, the facts a walking ant reads of each, one array per fact, so that a
-// walk over the cell reads them one after another instead of through every object. All the
-// arrays share one block, so that a cell takes little room in the grid and a walk over many
-// cells stays within few cache lines. A cell owns a block of room for
-// TCellBlockPool::BaseCapacity entries; a crowd beyond that moves the arrays into a block of twice
-// the room from the pool, and back into a smaller one once three quarters of the room are empty.
+// walk over the cell reads them one after another instead of through every object. For each of
+// the two ant tags, the places in the list of the entries with that tag, in list order, so that
+// a walk that only looks for the ants of one mode reads their facts alone. All the arrays share
+// one block, so that a cell takes little room in the grid and a walk over many cells stays within
+// few cache lines. A cell owns a block of room for TCellBlockPool::BaseCapacity entries; a crowd
+// beyond that moves the arrays into a block of twice the room from the pool, and back into a
+// smaller one once three quarters of the room are empty.
 class TGridList {
 public:
     /// The bytes an entry takes in the block, one of each array.
-    static constexpr size_t EntryBytes = 41;
+    static constexpr size_t EntryBytes = 49;
 
     TGridList();
     ~TGridList();
@@ -70,8 +72,10 @@ public:
     /// keeps its Index. A cell left with a quarter of its room or less in use gives its block back
     /// to Pool for one of half the room.
     void Remove(const TMapObject& object, TCellBlockPool& pool);
-    /// Sets the facts of entry I.
+    /// Sets the facts of entry I; its tag stays as it is (Retag changes it).
     void Update(size_t i, const TEntryFacts& facts) { Set(i, facts); }
+    /// Gives entry I another tag.
+    void Retag(size_t i, TEntryTag tag);
 
     TObjectSpan List() const { return TObjectSpan(Objects(), size_); }
     size_t Size() const { return size_; }
@@ -93,35 +97,50 @@ public:
     const int64_t* Counters() const {
         return reinterpret_cast<const int64_t*>(block_ + CountersAt());
     }
+    /// The places of the entries tagged as ants of that mode, in list order (Count of them; the
+    /// array may be read up to Capacity, where the places past Count are of no use).
+    const int32_t* Places(TEntryTag ant) const {
+        return reinterpret_cast<const int32_t*>(block_ + PlacesAt(ant));
+    }
+    size_t Count(TEntryTag ant) const { return tagged_[static_cast<size_t>(ant) - 1]; }
 
 private:
     // The block holds, for a capacity of C entries: C object pointers, C counters, C identities,
-    // C partners (8 bytes each), C x and C y (4 bytes each), C tags (1 byte each).
+    // C partners (8 bytes each), C x, C y, C places of homeward and C places of outward ants (4
+    // bytes each), C tags (1 byte each).
     size_t CountersAt() const { return 8 * capacity_; }
     size_t IdsAt() const { return 16 * capacity_; }
     size_t PartnersAt() const { return 24 * capacity_; }
     size_t XAt() const { return 32 * capacity_; }
     size_t YAt() const { return 36 * capacity_; }
-    size_t TagsAt() const { return 40 * capacity_; }
+    size_t PlacesAt(TEntryTag ant) const {
+        return (ant == TEntryTag::HomewardAnt ? 40 : 44) * size_t{capacity_};
+    }
+    size_t TagsAt() const { return 48 * capacity_; }
     static size_t BlockBytes(size_t capacity) { return EntryBytes * capacity; }
+    static bool IsAnt(TEntryTag tag) { return tag != TEntryTag::Scenery; }
 
     TMapObject* const* Objects() const { return reinterpret_cast<TMapObject* const*>(block_); }
     template <class T> T* Array(size_t at) { return reinterpret_cast<T*>(block_ + at); }
     /// Moves every array into a block of room for Capacity entries: the own block for
     /// BaseCapacity, else one from Pool; a block from Pool that is left goes back to it.
     void MoveInto(uint32_t capacity, TCellBlockPool& pool);
-    /// Writes the facts into entry I.
+    /// Writes the facts but the tag into entry I.
     void Set(size_t i, const TEntryFacts& facts) {
         Array<int64_t>(CountersAt())[i] = facts.Counter;
         Array<int64_t>(IdsAt())[i] = facts.Id;
         Array<int64_t>(PartnersAt())[i] = facts.Partner;
         Array<float>(XAt())[i] = facts.X;
         Array<float>(YAt())[i] = facts.Y;
-        Array<TEntryTag>(TagsAt())[i] = facts.Tag;
     }
+    /// Takes place I out of the places of the ants with that tag, and puts it in; the places
+    /// stay in list order.
+    void DropPlace(TEntryTag ant, size_t i);
+    void InsertPlace(TEntryTag ant, size_t i);
 
     std::byte* own_ = nullptr;   ///< the cell's own block, room for BaseCapacity entries
     std::byte* block_ = nullptr; ///< the block in use: the own one or one from the pool
     uint32_t size_ = 0;
     uint32_t capacity_ = 0;
+    std::array<uint32_t, 2> tagged_{}; ///< the entries of each ant tag, by tag less 1
 };
