@@ -15,22 +15,21 @@
 
 namespace {
 
-uint64_t FilterScalar(const TGridList& cell, const int32_t* places, size_t first, size_t count,
+uint64_t FilterScalar(const TGridList& cell, TEntryTag ants, size_t first, size_t count,
                       const TNeighbourQuery& query) {
-    const float* xs = cell.X();
-    const float* ys = cell.Y();
-    const int64_t* counters = cell.Counters();
+    const float* xs = cell.AntX(ants) + first;
+    const float* ys = cell.AntY(ants) + first;
+    const int64_t* counters = cell.AntCounters(ants) + first;
     const double dz = static_cast<float>(0.0 - query.Z);
     uint64_t mask = 0;
     for (size_t j = 0; j < count; ++j) {
-        const auto place = static_cast<size_t>(places[first + j]);
-        const double dx = static_cast<float>(static_cast<double>(xs[place]) - query.X);
-        const double dy = static_cast<float>(static_cast<double>(ys[place]) - query.Y);
+        const double dx = static_cast<float>(static_cast<double>(xs[j]) - query.X);
+        const double dy = static_cast<float>(static_cast<double>(ys[j]) - query.Y);
         const double squares = SquaredLength(dx, dy, dz);
         if (squares >= query.MeetBound) {
             continue;
         }
-        if (squares >= query.ContactBound && counters[place] >= query.BestCounter) {
+        if (squares >= query.ContactBound && counters[j] >= query.BestCounter) {
             continue;
         }
         mask |= uint64_t{1} << j;
@@ -44,41 +43,43 @@ uint64_t ChunkBits(size_t count) {
     return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
 }
 
-uint64_t FilterSse2(const TGridList& cell, const int32_t* places, size_t first, size_t count,
+uint64_t FilterSse2(const TGridList& cell, TEntryTag ants, size_t first, size_t count,
                     const TNeighbourQuery& query) {
-    const float* xs = cell.X();
-    const float* ys = cell.Y();
-    const int64_t* counters = cell.Counters();
+    const float* xs = cell.AntX(ants) + first;
+    const float* ys = cell.AntY(ants) + first;
+    const int64_t* counters = cell.AntCounters(ants) + first;
     const __m128d x = _mm_set1_pd(query.X);
     const __m128d y = _mm_set1_pd(query.Y);
     const double dz = static_cast<float>(0.0 - query.Z);
     const __m128d zz = _mm_set1_pd(dz * dz);
     const __m128d meet = _mm_set1_pd(query.MeetBound);
     const __m128d contact = _mm_set1_pd(query.ContactBound);
-    assert(first % 64 == 0 && first + count <= cell.Capacity());
+    assert(first % 64 == 0 && first + (count + 1) / 2 * 2 <= cell.Capacity());
     uint64_t mask = 0;
-    // A last pair of one entry takes it twice; the second bit is dropped at the end.
+    // The last pair may reach one entry past the chunk; its bit is dropped at the end.
     for (size_t j = 0; j < count; j += 2) {
-        const auto one = static_cast<size_t>(places[first + j]);
-        const auto two = j + 1 < count ? static_cast<size_t>(places[first + j + 1]) : one;
-        const __m128d dx = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(_mm_setr_pd(xs[one], xs[two]), x)));
-        const __m128d dy = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(_mm_setr_pd(ys[one], ys[two]), y)));
+        const __m128d px = _mm_cvtps_pd(
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xs + j))));
+        const __m128d py = _mm_cvtps_pd(
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ys + j))));
+        const __m128d dx = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(px, x)));
+        const __m128d dy = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(py, y)));
         const __m128d squares = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), zz);
         const int near = _mm_movemask_pd(_mm_cmpnge_pd(squares, meet));
         const int close = _mm_movemask_pd(_mm_cmpnge_pd(squares, contact));
-        const int fresher = (counters[one] < query.BestCounter ? 1 : 0) |
-                            (counters[two] < query.BestCounter ? 2 : 0);
+        const int fresher = (counters[j] < query.BestCounter ? 1 : 0) |
+                            (counters[j + 1] < query.BestCounter ? 2 : 0);
         mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
     }
     return mask & ChunkBits(count);
 }
 
-__attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, const int32_t* places,
+__attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, TEntryTag ants,
                                                     size_t first, size_t count,
                                                     const TNeighbourQuery& query) {
-    const float* xs = cell.X();
-    const float* ys = cell.Y();
-    const auto* counters = reinterpret_cast<const long long*>(cell.Counters());
+    const float* xs = cell.AntX(ants) + first;
+    const float* ys = cell.AntY(ants) + first;
+    const int64_t* counters = cell.AntCounters(ants) + first;
     const __m256d x = _mm256_set1_pd(query.X);
     const __m256d y = _mm256_set1_pd(query.Y);
     const double dz = static_cast<float>(0.0 - query.Z);
@@ -86,25 +87,19 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, const
     const __m256d meet = _mm256_set1_pd(query.MeetBound);
     const __m256d contact = _mm256_set1_pd(query.ContactBound);
     const __m256i best = _mm256_set1_epi64x(query.BestCounter);
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     assert(first % 64 == 0 && first + (count + 3) / 4 * 4 <= cell.Capacity());
     uint64_t mask = 0;
-    // The last group may reach three places past the chunk: the arrays are not read at them, and
-    // their bits are dropped at the end.
+    // The last group may reach three entries past the chunk; their bits are dropped at the end.
     for (size_t j = 0; j < count; j += 4) {
-        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + first + j));
-        const __m128i in = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(count - j)), lanes);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 px = _mm_mask_i32gather_ps(zero, xs, at, _mm_castsi128_ps(in), 4);
-        const __m128 py = _mm_mask_i32gather_ps(zero, ys, at, _mm_castsi128_ps(in), 4);
-        const __m256d dx = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(px), x)));
-        const __m256d dy = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(py), y)));
+        const __m256d dx = _mm256_cvtps_pd(
+            _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xs + j)), x)));
+        const __m256d dy = _mm256_cvtps_pd(
+            _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(ys + j)), y)));
         const __m256d squares =
             _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), zz);
         const int near = _mm256_movemask_pd(_mm256_cmp_pd(squares, meet, _CMP_NGE_UQ));
         const int close = _mm256_movemask_pd(_mm256_cmp_pd(squares, contact, _CMP_NGE_UQ));
-        const __m256i ages = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), counters, at,
-                                                         _mm256_cvtepi32_epi64(in), 8);
+        const __m256i ages = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(counters + j));
         const int fresher = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(best, ages)));
         mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
     }

@@ -15,16 +15,16 @@ struct TNeighbourQuery {
     int64_t BestCounter = 0;   ///< the walking ant's BestCounter
 };
 
-/// Bit J set for every entry at Places[First + J] (J < Count <= 64) of the cell that the meeting
-/// of two ants could react to, Places being the places of the ants of the other mode
-/// (TGridList::Places): one whose sum of squares is not surely at or beyond the meeting range,
-/// and either not surely beyond the contact range or with a counter below the best counter.
-/// Every other entry is one the meeting leaves as it is: surely too far, or too far for a
-/// contact with nothing fresher to tell. The sums of squares are those the meeting itself forms,
-/// to the bit, on every path. First is a multiple of 64, so that the vector paths may read the
-/// places a few past the chunk, within the cell's room (see TGridList::Capacity), and drop what
-/// they found there.
-using TNeighbourFilter = uint64_t (*)(const TGridList& cell, const int32_t* places, size_t first,
+/// Bit J set for every ant of the cell with the tag Ants (the other mode's) at J + First among
+/// them (TGridList::AntX and the others, J < Count <= 64) that the meeting of two ants could
+/// react to: one whose sum of squares is not surely at or beyond the meeting range, and either
+/// not surely beyond the contact range or with a counter below the best counter. Every other
+/// entry is one the meeting leaves as it is: surely too far, or too far for a contact with
+/// nothing fresher to tell. The sums of squares are those the meeting itself forms, to the bit,
+/// on every path. First is a multiple of 64, so that the vector paths may read the arrays a few
+/// entries past the chunk, within the cell's room (see TGridList::Capacity), and drop what they
+/// found there.
+using TNeighbourFilter = uint64_t (*)(const TGridList& cell, TEntryTag ants, size_t first,
                                       size_t count, const TNeighbourQuery& query);
 
 /// The ways the filter can run: one entry at a time, two with SSE2, four with AVX2.

@@ -95,11 +95,12 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
     query.Z = Position.Z;
     query.MeetBound = PrefilterBound(settings.MeetRange);
     query.ContactBound = PrefilterBound(settings.ContactRange);
-    // Only the ants of the other mode can be met: the filter walks their places in list order,
-    // those from From to To, in chunks that start at a multiple of ChunkEntries; the places of
-    // the first chunk before those are dropped from its answer.
-    const int32_t* places = cell.Places(OtherTag());
-    const size_t count = cell.Count(OtherTag());
+    // Only the ants of the other mode can be met: the filter walks the cell's entries of that
+    // tag in list order, those from From to To, in chunks that start at a multiple of
+    // ChunkEntries; the entries of the first chunk before those are dropped from its answer.
+    const TEntryTag other = OtherTag();
+    const int32_t* places = cell.Places(other);
+    const size_t count = cell.Count(other);
     const auto placeOf = [places, count](size_t at) {
         return static_cast<size_t>(std::lower_bound(places, places + count, at,
                                                     [](int32_t place, size_t limit) {
@@ -114,7 +115,7 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
-        uint64_t wanted = context.Filter(cell, places, first, chunk, query);
+        uint64_t wanted = context.Filter(cell, other, first, chunk, query);
         if (first < begin) {
             wanted &= ~uint64_t{0} << (begin - first);
         }

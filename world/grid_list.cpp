@@ -45,20 +45,31 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
         own_ = new std::byte[BlockBytes(CellCapacity)]();
     }
     std::byte* block = capacity == CellCapacity ? own_ : pool.Take(capacity);
-    // Each array moves to its place in the other block; only the entries in use are copied.
+    // Each array moves to its place in the other block; only the entries in use are copied (no
+    // more than Size of each ant tag's).
+    const size_t from = capacity_;
+    const size_t to = capacity;
     const struct {
         size_t From;
         size_t To;
         size_t Size;
-    } arrays[] = {{0, 0, 8},
-                  {CountersAt(), 8 * size_t{capacity}, 8},
-                  {IdsAt(), 16 * size_t{capacity}, 8},
-                  {PartnersAt(), 24 * size_t{capacity}, 8},
-                  {XAt(), 32 * size_t{capacity}, 4},
-                  {YAt(), 36 * size_t{capacity}, 4},
-                  {PlacesAt(TEntryTag::HomewardAnt), 40 * size_t{capacity}, 4},
-                  {PlacesAt(TEntryTag::OutwardAnt), 44 * size_t{capacity}, 4},
-                  {TagsAt(), 48 * size_t{capacity}, 1}};
+    } arrays[] = {
+        {0, 0, 8},
+        {CountersAt(from), CountersAt(to), 8},
+        {IdsAt(from), IdsAt(to), 8},
+        {PartnersAt(from), PartnersAt(to), 8},
+        {AntCountersAt(TEntryTag::HomewardAnt, from), AntCountersAt(TEntryTag::HomewardAnt, to), 8},
+        {AntCountersAt(TEntryTag::OutwardAnt, from), AntCountersAt(TEntryTag::OutwardAnt, to), 8},
+        {XAt(from), XAt(to), 4},
+        {YAt(from), YAt(to), 4},
+        {PlacesAt(TEntryTag::HomewardAnt, from), PlacesAt(TEntryTag::HomewardAnt, to), 4},
+        {PlacesAt(TEntryTag::OutwardAnt, from), PlacesAt(TEntryTag::OutwardAnt, to), 4},
+        {AntXAt(TEntryTag::HomewardAnt, from), AntXAt(TEntryTag::HomewardAnt, to), 4},
+        {AntXAt(TEntryTag::OutwardAnt, from), AntXAt(TEntryTag::OutwardAnt, to), 4},
+        {AntYAt(TEntryTag::HomewardAnt, from), AntYAt(TEntryTag::HomewardAnt, to), 4},
+        {AntYAt(TEntryTag::OutwardAnt, from), AntYAt(TEntryTag::OutwardAnt, to), 4},
+        {RanksAt(from), RanksAt(to), 4},
+        {TagsAt(from), TagsAt(to), 1}};
     for (const auto& array : arrays) {
         if (size_ > 0) {
             std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
@@ -77,27 +88,41 @@ void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool
     }
     object.index_ = static_cast<int32_t>(size_);
     Array<TMapObject*>(0)[size_] = &object;
-    Set(size_, facts);
-    Array<TEntryTag>(TagsAt())[size_] = facts.Tag;
+    Array<TEntryTag>(TagsAt(capacity_))[size_] = facts.Tag;
     if (IsAnt(facts.Tag)) {
-        // The last entry's place comes after every other.
-        Array<int32_t>(PlacesAt(facts.Tag))[tagged_[static_cast<size_t>(facts.Tag) - 1]++] =
-            static_cast<int32_t>(size_);
+        // The last entry comes after every other of its tag.
+        const uint32_t rank = tagged_[Mode(facts.Tag)]++;
+        Array<int32_t>(PlacesAt(facts.Tag, capacity_))[rank] = static_cast<int32_t>(size_);
+        Array<int32_t>(RanksAt(capacity_))[size_] = static_cast<int32_t>(rank);
     }
+    Set(size_, facts);
     ++size_;
 }
 
 void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
+    const auto at = static_cast<size_t>(object.index_);
+    auto* tags = Array<TEntryTag>(TagsAt(capacity_));
+    if (IsAnt(tags[at])) {
+        Unlist(tags[at], at);
+    }
+    // The places behind At come one forward.
+    for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
+        auto* places = Array<int32_t>(PlacesAt(ant, capacity_));
+        int32_t* end = places + tagged_[Mode(ant)];
+        for (int32_t* place = std::lower_bound(places, end, static_cast<int32_t>(at)); place != end;
+             ++place) {
+            --*place;
+        }
+    }
     // Every entry behind moves one place forward with all its facts and is renumbered; cells
     // hold a few entries, fewer than the calls of a copy per array would cost.
     TMapObject** objects = Array<TMapObject*>(0);
-    auto* counters = Array<int64_t>(CountersAt());
-    auto* ids = Array<int64_t>(IdsAt());
-    auto* partners = Array<int64_t>(PartnersAt());
-    auto* xs = Array<float>(XAt());
-    auto* ys = Array<float>(YAt());
-    auto* tags = Array<TEntryTag>(TagsAt());
-    const auto at = static_cast<size_t>(object.index_);
+    auto* counters = Array<int64_t>(CountersAt(capacity_));
+    auto* ids = Array<int64_t>(IdsAt(capacity_));
+    auto* partners = Array<int64_t>(PartnersAt(capacity_));
+    auto* xs = Array<float>(XAt(capacity_));
+    auto* ys = Array<float>(YAt(capacity_));
+    auto* ranks = Array<int32_t>(RanksAt(capacity_));
     for (size_t i = at + 1; i < size_; ++i) {
         objects[i - 1] = objects[i];
         --objects[i - 1]->index_;
@@ -106,55 +131,66 @@ void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
         partners[i - 1] = partners[i];
         xs[i - 1] = xs[i];
         ys[i - 1] = ys[i];
+        ranks[i - 1] = ranks[i];
         tags[i - 1] = tags[i];
     }
     --size_;
-    // The places behind At come one forward, and At's own goes.
-    for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
-        auto* places = Array<int32_t>(PlacesAt(ant));
-        uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
-        int32_t* end = places + count;
-        int32_t* out = std::lower_bound(places, end, static_cast<int32_t>(at));
-        const bool own = out != end && *out == static_cast<int32_t>(at);
-        for (const int32_t* in = own ? out + 1 : out; in != end; ++in, ++out) {
-            *out = *in - 1;
-        }
-        count -= own ? 1 : 0;
-    }
     if (capacity_ > CellCapacity && size_ <= capacity_ / 4) {
         MoveInto(capacity_ / 2, pool);
     }
 }
 
 void TGridList::Retag(size_t i, TEntryTag tag) {
-    auto* tags = Array<TEntryTag>(TagsAt());
+    auto* tags = Array<TEntryTag>(TagsAt(capacity_));
     if (tags[i] == tag) {
         return;
     }
     if (IsAnt(tags[i])) {
-        DropPlace(tags[i], i);
-    }
-    if (IsAnt(tag)) {
-        InsertPlace(tag, i);
+        Unlist(tags[i], i);
     }
     tags[i] = tag;
+    if (IsAnt(tag)) {
+        Enlist(tag, i);
+    }
 }
 
-void TGridList::DropPlace(TEntryTag ant, size_t i) {
-    auto* places = Array<int32_t>(PlacesAt(ant));
-    uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
-    int32_t* end = places + count;
-    int32_t* at = std::lower_bound(places, end, static_cast<int32_t>(i));
-    std::copy(at + 1, end, at);
+void TGridList::Unlist(TEntryTag ant, size_t i) {
+    auto* places = Array<int32_t>(PlacesAt(ant, capacity_));
+    auto* xs = Array<float>(AntXAt(ant, capacity_));
+    auto* ys = Array<float>(AntYAt(ant, capacity_));
+    auto* counters = Array<int64_t>(AntCountersAt(ant, capacity_));
+    auto* ranks = Array<int32_t>(RanksAt(capacity_));
+    uint32_t& count = tagged_[Mode(ant)];
+    for (auto rank = static_cast<size_t>(ranks[i]) + 1; rank < count; ++rank) {
+        places[rank - 1] = places[rank];
+        xs[rank - 1] = xs[rank];
+        ys[rank - 1] = ys[rank];
+        counters[rank - 1] = counters[rank];
+        ranks[places[rank - 1]] = static_cast<int32_t>(rank - 1);
+    }
     --count;
 }
 
-void TGridList::InsertPlace(TEntryTag ant, size_t i) {
-    auto* places = Array<int32_t>(PlacesAt(ant));
-    uint32_t& count = tagged_[static_cast<size_t>(ant) - 1];
-    int32_t* end = places + count;
-    int32_t* at = std::lower_bound(places, end, static_cast<int32_t>(i));
-    std::copy_backward(at, end, end + 1);
-    *at = static_cast<int32_t>(i);
+void TGridList::Enlist(TEntryTag ant, size_t i) {
+    auto* places = Array<int32_t>(PlacesAt(ant, capacity_));
+    auto* xs = Array<float>(AntXAt(ant, capacity_));
+    auto* ys = Array<float>(AntYAt(ant, capacity_));
+    auto* counters = Array<int64_t>(AntCountersAt(ant, capacity_));
+    auto* ranks = Array<int32_t>(RanksAt(capacity_));
+    uint32_t& count = tagged_[Mode(ant)];
+    const auto rank = static_cast<size_t>(
+        std::lower_bound(places, places + count, static_cast<int32_t>(i)) - places);
+    for (size_t k = count; k > rank; --k) {
+        places[k] = places[k - 1];
+        xs[k] = xs[k - 1];
+        ys[k] = ys[k - 1];
+        counters[k] = counters[k - 1];
+        ranks[places[k]] = static_cast<int32_t>(k);
+    }
+    places[rank] = static_cast<int32_t>(i);
+    ranks[i] = static_cast<int32_t>(rank);
+    xs[rank] = X()[i];
+    ys[rank] = Y()[i];
+    counters[rank] = Counters()[i];
     ++count;
 }

@@ -238,6 +238,15 @@ private:
                 Report() << name << " keeps " << kept.size() << " places of tag "
                          << static_cast<int>(ant) << " that are not the " << places.size()
                          << " places of its entries with that tag in list order";
+                continue;
+            }
+            for (size_t rank = 0; rank < places.size(); ++rank) {
+                const auto i = static_cast<size_t>(places[rank]);
+                if (cell.AntX(ant)[rank] != cell.X()[i] || cell.AntY(ant)[rank] != cell.Y()[i] ||
+                    cell.AntCounters(ant)[rank] != cell.Counters()[i]) {
+                    Report() << name << " keeps other facts for entry " << i
+                             << " among the entries of tag " << static_cast<int>(ant);
+                }
             }
         }
     }
