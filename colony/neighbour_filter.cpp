@@ -6,6 +6,8 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#define WUSEL_AVX512_TARGET __attribute__((target("avx512f")))
+#include "colony/avx512_filter.h"
 #endif
 
 // Every path forms the sums of squares as the meeting of two ants does: the differences as
@@ -118,9 +120,12 @@ TNeighbourFilter NeighbourFilter(TFilterPath path) {
         return &FilterSse2;
     case TFilterPath::Avx2:
         return &FilterAvx2;
+    case TFilterPath::Avx512:
+        return &FilterAvx512;
 #else
     case TFilterPath::Sse2:
     case TFilterPath::Avx2:
+    case TFilterPath::Avx512:
         break;
 #endif
     }
@@ -143,14 +148,35 @@ bool FilterPathSupported(TFilterPath path) {
 #else
         return false;
 #endif
+    case TFilterPath::Avx512:
+#if defined(__x86_64__)
+        return __builtin_cpu_supports("avx512f");
+#else
+        return false;
+#endif
     }
     return false;
 }
 
+std::string_view FilterPathName(TFilterPath path) {
+    switch (path) {
+    case TFilterPath::Scalar:
+        return "Scalar";
+    case TFilterPath::Sse2:
+        return "Sse2";
+    case TFilterPath::Avx2:
+        return "Avx2";
+    case TFilterPath::Avx512:
+        return "Avx512";
+    }
+    return "Unknown";
+}
+
 TFilterPath FastestFilterPath() {
-    for (const TFilterPath path : {TFilterPath::Avx2, TFilterPath::Sse2}) {
-        if (FilterPathSupported(path)) {
-            return path;
+    const auto paths = FilterPaths();
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        if (FilterPathSupported(*path)) {
+            return *path;
         }
     }
     return TFilterPath::Scalar;

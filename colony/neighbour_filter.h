@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "world/grid_list.h"
 
@@ -27,9 +29,16 @@ struct TNeighbourQuery {
 using TNeighbourFilter = uint64_t (*)(const TGridList& cell, TEntryTag ants, size_t first,
                                       size_t count, const TNeighbourQuery& query);
 
-/// The ways the filter can run: one entry at a time, two with SSE2, four with AVX2.
-enum class TFilterPath { Scalar, Sse2, Avx2 };
+/// The ways the filter can run: one entry at a time, two with SSE2, four with AVX2, eight with
+/// AVX-512F.
+enum class TFilterPath { Scalar, Sse2, Avx2, Avx512 };
 
+/// Every path, the slowest first.
+constexpr std::array<TFilterPath, 4> FilterPaths() {
+    return {TFilterPath::Scalar, TFilterPath::Sse2, TFilterPath::Avx2, TFilterPath::Avx512};
+}
+/// The path's name as the enumerator reads: "Scalar", "Sse2", "Avx2", "Avx512".
+std::string_view FilterPathName(TFilterPath path);
 /// The filter of a path; the path must be one the processor runs (FilterPathSupported).
 TNeighbourFilter NeighbourFilter(TFilterPath path);
 /// Whether this processor runs the path.
