@@ -25,6 +25,7 @@
 //   load FILE              the garden from a saved state
 //   film FILE every K frames N    run K * N ticks, filming every K-th frame as a GIF
 //   frames DIR every K frames N   the same as numbered PNG files in DIR
+//   stats FILE every N            a CSV row of the colony's figures after every N-th tick
 //
 // The words "every" and "frames" may also be written in capitals.
 

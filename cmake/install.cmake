@@ -69,7 +69,8 @@ if(TARGET wuselgarten)
     wusel_man_page(wuselgarten ${WUSEL_GERMAN_LOCALE} "eine Ameisenkolonie im Fenster")
 endif()
 
-# The documentation: the README, the licence terms and the changelog in Debian's format.
+# The documentation: the README with the reference it links to, the licence terms and the
+# changelog in Debian's format.
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${WUSEL_PACKAGING_DIR}/changelog
@@ -81,3 +82,4 @@ add_custom_target(wusel-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/chan
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${WUSEL_PACKAGING_DIR}/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${WUSEL_DOC_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${WUSEL_DOC_DIR}/docs)
