@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/float_text.h"
 #include "runner/runner.h"
 
 namespace {
@@ -46,12 +47,9 @@ void MeasuredTicks(TGarden& garden, int64_t ticks, TRunStats& stats) {
 }
 
 void AppendLine(std::string& out, const char* name, double value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     out += name;
     out += ' ';
-    out.append(buffer, result.ptr);
+    out += GeneralText(value, 6);
     out += '\n';
 }
 

@@ -52,13 +52,11 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
         size_t From;
         size_t To;
         size_t Size;
-    } arrays[] = {{0, 0, 8},
-                  {CountersAt(), 8 * size_t{capacity}, 8},
-                  {IdsAt(), 16 * size_t{capacity}, 8},
-                  {PartnersAt(), 24 * size_t{capacity}, 8},
-                  {XAt(), 32 * size_t{capacity}, 4},
-                  {YAt(), 36 * size_t{capacity}, 4},
-                  {TagsAt(), 40 * size_t{capacity}, 1}};
+    } arrays[] = {
+        {0, 0, sizeof(TMapObject*)},         {CountersAt(), PointerRoom * size_t{capacity}, 8},
+        {IdsAt(), 16 * size_t{capacity}, 8}, {PartnersAt(), 24 * size_t{capacity}, 8},
+        {XAt(), 32 * size_t{capacity}, 4},   {YAt(), 36 * size_t{capacity}, 4},
+        {TagsAt(), 40 * size_t{capacity}, 1}};
     for (const auto& array : arrays) {
         if (size_ > 0) {
             std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
@@ -92,7 +90,7 @@ void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool
 
 void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
     const auto at = static_cast<size_t>(object.index_);
-    CloseGap(block_, 8, at, size_);
+    CloseGap(block_, sizeof(TMapObject*), at, size_);
     CloseGap(block_ + CountersAt(), 8, at, size_);
     CloseGap(block_ + IdsAt(), 8, at, size_);
     CloseGap(block_ + PartnersAt(), 8, at, size_);

@@ -96,8 +96,12 @@ public:
 
 private:
     // The block holds, for a capacity of C entries: C object pointers, C counters, C identities,
-    // C partners (8 bytes each), C x and C y (4 bytes each), C tags (1 byte each).
-    size_t CountersAt() const { return 8 * capacity_; }
+    // C partners (8 bytes each), C x and C y (4 bytes each), C tags (1 byte each). A pointer
+    // takes 8 bytes of room on every target, so that the arrays behind it stay aligned where
+    // pointers are 4 bytes wide; it is moved by its own size.
+    static constexpr size_t PointerRoom = 8;
+    static_assert(sizeof(TMapObject*) <= PointerRoom);
+    size_t CountersAt() const { return PointerRoom * capacity_; }
     size_t IdsAt() const { return 16 * capacity_; }
     size_t PartnersAt() const { return 24 * capacity_; }
     size_t XAt() const { return 32 * capacity_; }
