@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-class TWorld;
+#include "colony/population.h"
+#include "world/Map.h"
 
 // How the colony stands at one moment: its ants by mode and state, and the scenery on the field.
 struct TCensus {
@@ -20,4 +21,4 @@ struct TCensus {
 };
 
 /// Counts the ants of the colony and the scenery objects filed on the map.
-TCensus TakeCensus(const TWorld& world);
+TCensus TakeCensus(const TColony& colony, const TMap& map);

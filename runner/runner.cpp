@@ -30,7 +30,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     switch (command.Kind) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
-            garden_.Tick();
+            garden_.Tick(tickFrames_);
             afterTick();
         }
         break;
@@ -48,7 +48,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     case TCommandKind::Snapshot:
         // Composed from the state as it is now, so that it matches a dump at the same point
         // and exists before the first tick.
-        garden_.World().Map().Render();
+        garden_.ComposeFrame();
         WritePng(command.Path, garden_.World().Map().Frame().Bitmap());
         break;
     case TCommandKind::Mask:
@@ -87,16 +87,16 @@ const TGifPalette& TCommandRunner::Palette() {
     return *palette_;
 }
 
-void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
-    TCommandRunner runner(garden);
+void RunCommands(TGarden& garden, std::span<const TCommand> commands, TFrameUse tickFrames) {
+    TCommandRunner runner(garden, tickFrames);
     for (const TCommand& command : commands) {
         runner.Run(command);
     }
     runner.Finish();
 }
 
-void RunScenario(std::span<const TCommand> commands, uint32_t seed) {
+void RunScenario(std::span<const TCommand> commands, uint32_t seed, TFrameUse tickFrames) {
     TGarden garden;
     garden.FormShow(TWorldStart{.Seed = seed});
-    RunCommands(garden, commands);
+    RunCommands(garden, commands, tickFrames);
 }

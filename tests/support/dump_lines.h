@@ -1,10 +1,11 @@
 #pragma once
 
-#include <charconv>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/float_text.h"
 
 // The state dump read back as lines of fields, for the tests that look into it.
 
@@ -40,7 +41,6 @@ inline std::vector<TLine> LinesOf(const std::vector<TLine>& lines, const std::st
 
 /// A float field of the dump read back; NaN when it is no number.
 inline float FloatField(const std::string& text) {
-    float value = std::numeric_limits<float>::quiet_NaN();
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    float value = 0.0f;
+    return ReadFloat(text, value) ? value : std::numeric_limits<float>::quiet_NaN();
 }

@@ -193,7 +193,9 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Krümel"));
     QCOMPARE(carrying.size(), qsizetype{StepsTaken / 100});
     QCOMPARE(carrying.back(),
-             QPointF(StepsTaken, static_cast<double>(TakeCensus(runner.World()).Carrying)));
+             QPointF(StepsTaken,
+                     static_cast<double>(
+                         TakeCensus(runner.World().Colony(), runner.World().Map()).Carrying)));
     const QList<QPointF> bites =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Bissen"));
     const TStatsSample& last = stats->Samples().Samples().back();
