@@ -22,10 +22,18 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what a meeting did to the counts.
-void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
+/// Adds what Ant's meeting with Other did to the counts, and tells the world's meeting observer
+/// of a contact or an exchange when there is one: the only place where meetings leave the step.
+void CountMeeting(TWorld& world, const THormiguita& ant, const TMapObject& other,
+                  TMeeting meeting) {
+    TColonyCounts& counts = world.Counts();
     counts.Contacts += meeting.Contact ? 1 : 0;
     counts.Exchanges += meeting.Exchange ? 1 : 0;
+    if (TMeetingObserver* observer = world.MeetingObserver(); observer != nullptr) [[unlikely]] {
+        if (meeting.Contact || meeting.Exchange) {
+            observer->Met(world.TickCount(), ant, static_cast<const THormiguita&>(other), meeting);
+        }
+    }
 }
 
 } // namespace
@@ -110,8 +118,10 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            if (cell.List()[first + j] != this) {
-                CountMeeting(world.Counts(), MeetEntry(settings, cell, first + j, headingLength));
+            const TMapObject* other = cell.List()[first + j];
+            if (other != this) {
+                CountMeeting(world, *this, *other,
+                             MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
@@ -135,7 +145,7 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            CountMeeting(world.Counts(),
+            CountMeeting(world, *this, *entry,
                          Meet(world.Settings(), static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;
