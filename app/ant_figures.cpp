@@ -73,6 +73,21 @@ const THormiguita* FindAnt(const TWorld& world, TAntId id) {
     return found != ants.end() ? found->get() : nullptr;
 }
 
+std::optional<TAntId> NearestAnt(const TWorld& world, double x, double y, double reach) {
+    std::optional<TAntId> nearest;
+    double least = reach * reach;
+    for (const auto& ant : world.Colony().Ants) {
+        const double dx = static_cast<double>(ant->Position.X) - x;
+        const double dy = static_cast<double>(ant->Position.Y) - y;
+        const double squares = dx * dx + dy * dy;
+        if (squares < least || (squares == least && !nearest)) {
+            least = squares;
+            nearest = ant->Id;
+        }
+    }
+    return nearest;
+}
+
 std::optional<TAntFigures> InspectAnt(const TWorld& world, TAntId id,
                                       const TConversations& conversations) {
     const THormiguita* ant = FindAnt(world, id);
@@ -149,7 +164,7 @@ std::vector<std::pair<std::string, std::string>> AntFigureLines(const TAntFigure
         {"Richtung", OneDecimal(f.HeadingDegrees) + "°"},
         {"Ruhe, Laden", countdown},
         {"Zähler", counter},
-        {outward ? "Von Futter" : "Von einem Eingang", best},
+        {"Wissen", best},
         {"Partner", PartnerText(f.Partner, f.PartnerLives)},
         {"Letzter Partner", PartnerText(f.LastPartner, f.LastPartnerLives)},
         {"Austausche", std::to_string(f.Exchanges.Taken) + " übernommen, " +

@@ -35,6 +35,11 @@ struct TAntFigures {
 
 /// The ant of that identity in the world's colony, or none.
 const THormiguita* FindAnt(const TWorld& world, TAntId id);
+/// How far from a press the inspector picks an ant, in pixels.
+constexpr double PickReach = 12.0;
+/// The ant nearest to the point (X, Y) no farther than Reach, or none; of ants at the same
+/// distance the first in the colony's order.
+std::optional<TAntId> NearestAnt(const TWorld& world, double x, double y, double reach = PickReach);
 /// The figures of the ant of that identity, or none when the colony has no such ant; the
 /// exchanges from the conversations' tally of it.
 std::optional<TAntFigures> InspectAnt(const TWorld& world, TAntId id,
@@ -46,5 +51,6 @@ std::optional<TAntFigures> InspectAnt(const TWorld& world, TAntId id,
 std::string AntFiguresHeader();
 std::string AntFiguresRow(const TAntFigures& figures);
 
-/// The figures as the inspector's lines, each a German name and its value.
+/// The figures as the inspector's lines, each a German name and its value; the names and their
+/// order are the same for every ant.
 std::vector<std::pair<std::string, std::string>> AntFigureLines(const TAntFigures& figures);

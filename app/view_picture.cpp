@@ -159,10 +159,14 @@ void DrawKnowledge(TDrawing& drawing, const TWorld& world) {
 }
 
 void DrawConversations(TDrawing& drawing, const TWorld& world,
-                       const TConversations& conversations) {
+                       const TConversations* conversations) {
     Dim(drawing);
+    if (conversations == nullptr) {
+        ConversationsLegend(drawing);
+        return;
+    }
     const auto span = static_cast<int32_t>(TConversations::Span);
-    conversations.ForEachRecent(
+    conversations->ForEachRecent(
         world.TickCount(), [&drawing, span](const TConversation& talk, uint64_t age) {
             const int32_t weight = OpaqueWeight * (span - static_cast<int32_t>(age)) / span;
             BlendLine(drawing, PixelOf(talk.AntX, talk.AntY), PixelOf(talk.OtherX, talk.OtherY),
@@ -196,7 +200,7 @@ TViewPicture::TViewPicture() : picture_(TDrawing::CreateOwned()) {}
 TViewPicture::~TViewPicture() = default;
 
 const TDrawing& TViewPicture::Compose(const TWorld& world, TView view,
-                                      const TConversations& conversations,
+                                      const TConversations* conversations,
                                       std::span<const TAntId> inspected) {
     const TDrawing& frame = world.Map().Frame();
     if (picture_->Width() != frame.Width() || picture_->Height() != frame.Height()) {

@@ -32,9 +32,10 @@ public:
     TViewPicture(const TViewPicture&) = delete;
     TViewPicture& operator=(const TViewPicture&) = delete;
 
-    /// Draws the view of the world as its frame stands now and returns the picture, which stays
-    /// until the next Compose.
-    const TDrawing& Compose(const TWorld& world, TView view, const TConversations& conversations,
+    /// Draws the view of the world as its frame stands now, the conversations view with the
+    /// meetings in Conversations (none without), and returns the picture, which stays until
+    /// the next Compose.
+    const TDrawing& Compose(const TWorld& world, TView view, const TConversations* conversations,
                             std::span<const TAntId> inspected = {});
     const TDrawing& Picture() const { return *picture_; }
 

@@ -138,7 +138,7 @@ const TBitmap& TCommandRunner::Picture(TView view) {
     if (view == TView::Nature) {
         return world.Map().Frame().Bitmap();
     }
-    return picture_.Compose(world, view, *conversations_).Bitmap();
+    return picture_.Compose(world, view, conversations_.get()).Bitmap();
 }
 
 void TCommandRunner::WriteAnt(const TCommand& command) {

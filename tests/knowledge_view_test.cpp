@@ -238,13 +238,15 @@ TEST(AntFigures, LinesSayWhatTheAntKnowsInGerman) {
                         .LastPartner = NoAnt,
                         .Exchanges = {}};
     std::map<std::string, std::string> lines;
+    std::vector<std::string> names;
     for (const auto& [name, value] : AntFigureLines(figures)) {
         lines[name] = value;
+        names.push_back(name);
     }
     EXPECT_EQ(lines["Zustand"], "lädt");
     EXPECT_EQ(lines["Ruhe, Laden"], "lädt noch 12 Takte");
     EXPECT_EQ(lines["Zähler"], "vor 1 Takt an der Futterquelle");
-    EXPECT_EQ(lines["Von einem Eingang"], "nichts gehört");
+    EXPECT_EQ(lines["Wissen"], "nichts gehört");
     EXPECT_EQ(lines["Partner"], "Ameise 9 (nicht mehr da)");
     EXPECT_EQ(lines["Letzter Partner"], "keine");
     EXPECT_EQ(lines["Richtung"], "90,0°");
@@ -253,11 +255,14 @@ TEST(AntFigures, LinesSayWhatTheAntKnowsInGerman) {
     figures.Counter = NothingHeard;
     figures.BestCounter = 42;
     lines.clear();
+    std::vector<std::string> outwardNames;
     for (const auto& [name, value] : AntFigureLines(figures)) {
         lines[name] = value;
+        outwardNames.push_back(name);
     }
+    EXPECT_EQ(outwardNames, names) << "the same lines whatever the ant does";
     EXPECT_EQ(lines["Zähler"], "noch nie am Eingang");
-    EXPECT_EQ(lines["Von Futter"], "frischestes Wissen: vor 42 Takten");
+    EXPECT_EQ(lines["Wissen"], "frischestes Wissen: vor 42 Takten");
     EXPECT_EQ(lines["Ruhe, Laden"], "–");
 }
 
@@ -277,8 +282,8 @@ TEST(ViewPicture, IsDrawnOverACopyAndLeavesTheFrameAsItIs) {
     garden.Tick();
     const std::vector<TPixel> frame = PixelsOf(garden.World().Map().Frame());
     TViewPicture picture;
-    EXPECT_EQ(PixelsOf(picture.Compose(garden.World(), TView::Nature, talk)), frame);
-    const TDrawing& knowledge = picture.Compose(garden.World(), TView::Knowledge, talk);
+    EXPECT_EQ(PixelsOf(picture.Compose(garden.World(), TView::Nature, &talk)), frame);
+    const TDrawing& knowledge = picture.Compose(garden.World(), TView::Knowledge, &talk);
     EXPECT_EQ(PixelsOf(garden.World().Map().Frame()), frame);
     // Every ant's rear (drawn last but for ants over it) is either in its knowledge colour or
     // covered by another ant's body.
@@ -290,7 +295,7 @@ TEST(ViewPicture, IsDrawnOverACopyAndLeavesTheFrameAsItIs) {
                                                                                                : 0;
     }
     EXPECT_GT(coloured, garden.World().Colony().Ants.size() * 3 / 4);
-    const TDrawing& talkPicture = picture.Compose(garden.World(), TView::Conversations, talk);
+    const TDrawing& talkPicture = picture.Compose(garden.World(), TView::Conversations, &talk);
     EXPECT_EQ(PixelsOf(garden.World().Map().Frame()), frame);
     const int32_t corner = talkPicture.Height() - 1;
     EXPECT_EQ(talkPicture.GetPixel(0, corner),
@@ -310,7 +315,7 @@ TEST(ViewPicture, MarksAnInspectedAntWithARingAndItsTrail) {
     TViewPicture picture;
     const THormiguita& ant = *garden.World().Colony().Ants[42];
     const TAntId inspected[] = {ant.Id, 5000};
-    const TDrawing& marked = picture.Compose(garden.World(), TView::Nature, talk, inspected);
+    const TDrawing& marked = picture.Compose(garden.World(), TView::Nature, &talk, inspected);
     const TIntPoint at = PixelOf(ant.Position.X, ant.Position.Y);
     EXPECT_EQ(marked.GetPixel(at.X + 8, at.Y), InspectedColour);
     EXPECT_EQ(marked.GetPixel(at.X, at.Y - 8), InspectedColour);
