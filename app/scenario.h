@@ -28,6 +28,7 @@
 //   load FILE              the garden from a saved state
 //   film FILE every K frames N    run K * N ticks, filming every K-th frame as a GIF
 //   frames DIR every K frames N   the same as numbered PNG files in DIR
+//   stats FILE every N            a CSV row of the colony's figures after every N-th tick
 //
 // snapshot, film and frames may end in "view VIEW" (natur, wissen or gespraeche): the view's
 // picture instead of the frame. The words "every", "frames" and "view" may also be written in

@@ -12,7 +12,7 @@ void TStatsSamples::AfterTick(const TWorld& world) {
     if (tick == 0 || tick % every_ != 0) {
         return;
     }
-    const TCensus census = TakeCensus(world);
+    const TCensus census = TakeCensus(world.Colony(), world.Map());
     samples_.push_back(TStatsSample{.Tick = tick,
                                     .Bites = world.Counts().Bites,
                                     .Deliveries = world.Counts().Deliveries,

@@ -58,7 +58,7 @@ std::string StatsHeader() {
 }
 
 std::string StatsRow(const TWorld& world) {
-    return StatsRow(world, TakeCensus(world));
+    return StatsRow(world, TakeCensus(world.Colony(), world.Map()));
 }
 
 std::string StatsRow(const TWorld& world, const TCensus& census) {

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-class TWorld;
+#include "colony/population.h"
+#include "world/Map.h"
 
 /// A counter at or above this says nothing: the value an ant starts with and every visit sets its
 /// best counter to, aged by a tick at every step. An ant whose best counter is below it has heard
@@ -29,4 +30,4 @@ struct TCensus {
 };
 
 /// Counts the ants of the colony and the scenery objects filed on the map.
-TCensus TakeCensus(const TWorld& world);
+TCensus TakeCensus(const TColony& colony, const TMap& map);

@@ -6,7 +6,7 @@
 #include "colony/distance_prefilter.h"
 #include "colony/neighbour_filter.h"
 #include "colony/settings.h"
-#include "colony/world.h"
+#include "colony/step_context.h"
 
 namespace {
 
@@ -22,17 +22,15 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what Ant's meeting with Other did to the counts, and tells the world's meeting observer
-/// of a contact or an exchange when there is one: the only place where meetings leave the step.
-void CountMeeting(TWorld& world, const THormiguita& ant, const TMapObject& other,
+/// Adds what Ant's meeting with Other did to the counts, and tells the meeting observer of a
+/// contact or an exchange when there is one: the only place where meetings leave the step. Most
+/// meetings do nothing, so the observer is looked at only after one that did.
+void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMapObject& other,
                   TMeeting meeting) {
-    TColonyCounts& counts = world.Counts();
-    counts.Contacts += meeting.Contact ? 1 : 0;
-    counts.Exchanges += meeting.Exchange ? 1 : 0;
-    if (TMeetingObserver* observer = world.MeetingObserver(); observer != nullptr) [[unlikely]] {
-        if (meeting.Contact || meeting.Exchange) {
-            observer->Met(world.TickCount(), ant, static_cast<const THormiguita&>(other), meeting);
-        }
+    context.Counts.Contacts += meeting.Contact ? 1 : 0;
+    context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
+    if ((meeting.Contact || meeting.Exchange) && context.Meetings != nullptr) [[unlikely]] {
+        context.Meetings->Met(context.Tick, ant, static_cast<const THormiguita&>(other), meeting);
     }
 }
 
@@ -48,9 +46,9 @@ void CountMeeting(TWorld& world, const THormiguita& ant, const TMapObject& other
 // with scenery are walked scenery entry by scenery entry, the ants between two of them through
 // the filter, with the mode as it is after the last scenery entry: a food source used up mid-walk
 // leaves the cell, and the next entry moves into its place.
-void THormiguita::Perceive(TWorld& world) {
-    const TColonySettings& settings = world.Settings();
-    const TMap& map = world.Map();
+void THormiguita::Perceive(const TStepContext& context) {
+    const TColonySettings& settings = context.Settings;
+    const TMap& map = context.Map;
     // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
     // grid (row 0 and column 0 are never scanned); none for a negative radius.
     const int64_t radius = settings.SearchRadius;
@@ -61,7 +59,7 @@ void THormiguita::Perceive(TWorld& world) {
     // The heading's length, which the contact test divides by: worked out when first needed and
     // kept while the heading stays (a negative value until then).
     float headingLength = -1.0f;
-    TPerceptionStats& stats = world.PerceptionStats();
+    TPerceptionStats& stats = context.Perception;
     ++stats.Calls;
     // The window of the block says at once when nothing in it could matter: no scenery and no ant
     // of the other mode. The walk would then only count the entries, which the window holds too.
@@ -80,10 +78,10 @@ void THormiguita::Perceive(TWorld& world) {
             const TCellCounts& counts = map.Counts(r, c);
             entries += static_cast<uint64_t>(counts.All());
             if (counts.Of(TEntryTag::Scenery) > 0) {
-                PerceiveEntries(world, map.Cell(r, c), headingLength);
+                PerceiveEntries(context, map.Cell(r, c), headingLength);
             } else if (counts.Of(OtherTag()) > 0) {
                 const TGridList& cell = map.Cell(r, c);
-                PerceiveAnts(world, cell, 0, cell.Size(), headingLength);
+                PerceiveAnts(context, cell, 0, cell.Size(), headingLength);
             }
         }
     }
@@ -94,9 +92,9 @@ TEntryTag THormiguita::OtherTag() const {
     return Mode == TAntMode::Homeward ? TEntryTag::OutwardAnt : TEntryTag::HomewardAnt;
 }
 
-void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from, size_t to,
-                               float& headingLength) {
-    const TColonySettings& settings = world.Settings();
+void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from,
+                               size_t to, float& headingLength) {
+    const TColonySettings& settings = context.Settings;
     TNeighbourQuery query;
     query.X = Position.X;
     query.Y = Position.Y;
@@ -111,7 +109,7 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
-        uint64_t wanted = world.NeighbourFilter()(cell, first, chunk, query);
+        uint64_t wanted = context.Filter(cell, first, chunk, query);
         if (first < from) {
             wanted &= ~uint64_t{0} << (from - first);
         }
@@ -120,14 +118,15 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from
             wanted &= wanted - 1;
             const TMapObject* other = cell.List()[first + j];
             if (other != this) {
-                CountMeeting(world, *this, *other,
+                CountMeeting(context, *this, *other,
                              MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
 }
 
-void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength) {
+void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& cell,
+                                  float& headingLength) {
     size_t i = 0;
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
@@ -137,7 +136,7 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
             ++ants;
         }
         if (ants > i) {
-            PerceiveAnts(world, cell, i, ants, headingLength);
+            PerceiveAnts(context, cell, i, ants, headingLength);
             i = ants;
             continue;
         }
@@ -145,19 +144,19 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            CountMeeting(world, *this, *entry,
-                         Meet(world.Settings(), static_cast<const THormiguita&>(*entry).Facts(),
+            CountMeeting(context, *this, *entry,
+                         Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;
         case TObjectKind::Obstacle:
-            world.Counts().ObstacleTurns +=
+            context.Counts.ObstacleTurns +=
                 AvoidObstacle(static_cast<const TObstaculo&>(*entry)) ? 1 : 0;
             break;
         case TObjectKind::Food:
-            usedUp = VisitFood(world, static_cast<TComida&>(*entry));
+            usedUp = VisitFood(context, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            VisitNest(world, static_cast<TCueva&>(*entry));
+            VisitNest(context, static_cast<TCueva&>(*entry));
             break;
         }
         // Scenery may have turned the ant.
@@ -272,7 +271,7 @@ bool THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     return true;
 }
 
-bool THormiguita::VisitFood(TWorld& world, TComida& food) {
+bool THormiguita::VisitFood(const TStepContext& context, TComida& food) {
     const TVector3 v = VectorSub(food.Position, Position);
     const double squares = SquaredLength(v);
     // A homeward ant reacts only when d < Radius, an outward one only when d < 1.2 * Radius.
@@ -299,13 +298,13 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
     }
     food.Radius = static_cast<float>(static_cast<double>(food.Radius) - 0.001);
     ++food.Bites;
-    ++world.Counts().Bites;
+    ++context.Counts.Bites;
     // Used up, it goes at once: nothing refers to it any more, since the walk of this step
     // meets it only here, and later walks no longer find it.
     const bool usedUp = !(food.Radius > 0.0f);
     if (usedUp) {
-        ++world.Counts().FoodsUsedUp;
-        world.Scenery().RemoveForGood(world.Map(), food);
+        ++context.Counts.FoodsUsedUp;
+        context.Scenery.RemoveForGood(context.Map, food);
     }
     // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see Meet).
     TVector3 back = VectorSub(OldestTrailPoint(), Position);
@@ -316,14 +315,14 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
         VectorNegate(Direction);
     }
     State = TAntState::Loading;
-    LoadTicks = world.Generator().Random(20) + 50;
+    LoadTicks = context.Generator.Random(20) + 50;
     Mode = TAntMode::Homeward;
     Counter = 0;
     BestCounter = 1000000;
     return usedUp;
 }
 
-void THormiguita::VisitNest(TWorld& world, TCueva& nest) {
+void THormiguita::VisitNest(const TStepContext& context, TCueva& nest) {
     TVector3 v = VectorSub(nest.Position, Position);
     const double squares = SquaredLength(v);
     // An outward ant reacts only when d < Radius, a homeward one only when d < 2.0 * Radius.
@@ -350,9 +349,9 @@ void THormiguita::VisitNest(TWorld& world, TCueva& nest) {
     }
     VectorNegate(Direction);
     ++nest.Deliveries;
-    ++world.Counts().Deliveries;
+    ++context.Counts.Deliveries;
     State = TAntState::Resting;
-    RestTicks = world.Generator().Random(20) + 50;
+    RestTicks = context.Generator.Random(20) + 50;
     Mode = TAntMode::Outward;
     Counter = 0;
     BestCounter = 1000000;

@@ -11,24 +11,24 @@ constexpr int32_t ShortestDelay = 2;
 constexpr int32_t LongestDelay = 65535;
 
 /// One tick and what follows it.
-void Tick(TGarden& garden, const TAfterTick& afterTick) {
-    garden.Tick();
+void Tick(TGarden& garden, TFrameUse frame, const TAfterTick& afterTick) {
+    garden.Tick(frame);
     if (afterTick) {
         afterTick();
     }
 }
 
 /// Runs Every * Frames ticks and hands the frame composed by the first tick of every Every, or
-/// its picture, to Keep, with its number from 0.
+/// its picture, to Keep, with its number from 0; the other ticks compose none.
 template <class TKeep>
 void RunFilmed(TGarden& garden, int64_t every, int64_t frames, const TAfterTick& afterTick,
                const TPictureOf& picture, TKeep keep) {
     for (int64_t frame = 0; frame < frames; ++frame) {
-        Tick(garden, afterTick);
+        Tick(garden, TFrameUse::Compose, afterTick);
         const TGarden& filmed = garden;
         keep(frame, picture ? picture(filmed) : filmed.World().Map().Frame().Bitmap());
         for (int64_t tick = 1; tick < every; ++tick) {
-            Tick(garden, afterTick);
+            Tick(garden, TFrameUse::Skip, afterTick);
         }
     }
 }

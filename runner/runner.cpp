@@ -22,7 +22,9 @@ bool WantsMeetings(const TCommand& command) {
 
 } // namespace
 
-TCommandRunner::TCommandRunner(TGarden& garden, std::span<const TCommand> ahead) : garden_(garden) {
+TCommandRunner::TCommandRunner(TGarden& garden, TFrameUse tickFrames,
+                               std::span<const TCommand> ahead)
+    : garden_(garden), tickFrames_(tickFrames) {
     observing_ = std::any_of(ahead.begin(), ahead.end(), WantsMeetings);
     conversations_ =
         observing_ ? std::make_unique<TConversations>() : std::make_unique<TConversations>(1, 1);
@@ -61,7 +63,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     switch (command.Kind) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
-            garden_.Tick();
+            garden_.Tick(tickFrames_);
             afterTick();
         }
         break;
@@ -129,7 +131,7 @@ void TCommandRunner::Finish() {
 const TBitmap& TCommandRunner::ComposedPicture(TView view) {
     // Composed from the state as it is now, so that it matches a dump at the same point and
     // exists before the first tick.
-    garden_.World().Map().Render();
+    garden_.ComposeFrame();
     return Picture(view);
 }
 
@@ -160,16 +162,16 @@ const TGifPalette& TCommandRunner::Palette() {
     return *palette_;
 }
 
-void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
-    TCommandRunner runner(garden, commands);
+void RunCommands(TGarden& garden, std::span<const TCommand> commands, TFrameUse tickFrames) {
+    TCommandRunner runner(garden, tickFrames, commands);
     for (const TCommand& command : commands) {
         runner.Run(command);
     }
     runner.Finish();
 }
 
-void RunScenario(std::span<const TCommand> commands, uint32_t seed) {
+void RunScenario(std::span<const TCommand> commands, uint32_t seed, TFrameUse tickFrames) {
     TGarden garden;
     garden.FormShow(TWorldStart{.Seed = seed});
-    RunCommands(garden, commands);
+    RunCommands(garden, commands, tickFrames);
 }

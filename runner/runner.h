@@ -13,13 +13,16 @@
 
 // Runs scenario commands on a garden, one after another; a load replaces the garden's content.
 // The film palette is made for the first film of the frame and kept for the others; a film of a
-// view takes a palette of its own from the view's picture at its start. When the commands ahead
-// want the colony's meetings (a picture of the conversations view, an ant's figures), the runner
-// records them from its start on and after every load; otherwise the colony runs unobserved.
+// view takes a palette of its own from the view's picture at its start. The ticks of tick
+// commands compose no frame unless told to: nothing shows the frame, and a snapshot, a film and
+// the frames command compose those they write. When the commands ahead want the colony's
+// meetings (a picture of the conversations view, an ant's figures), the runner records them from
+// its start on and after every load; otherwise the colony runs unobserved.
 class TCommandRunner {
 public:
     /// A runner for the commands Ahead, or for any commands, which then see no meetings.
-    explicit TCommandRunner(TGarden& garden, std::span<const TCommand> ahead = {});
+    explicit TCommandRunner(TGarden& garden, TFrameUse tickFrames = TFrameUse::Skip,
+                            std::span<const TCommand> ahead = {});
     ~TCommandRunner();
     TCommandRunner(const TCommandRunner&) = delete;
     TCommandRunner& operator=(const TCommandRunner&) = delete;
@@ -44,6 +47,7 @@ private:
     void Observe();
 
     TGarden& garden_;
+    TFrameUse tickFrames_;
     std::optional<TGifPalette> palette_;
     std::unique_ptr<TStatsSeries> stats_;
     /// The recorded meetings; a recorder that never records when the commands want none.
@@ -54,7 +58,9 @@ private:
 
 /// Runs the commands in order on a started garden with one TCommandRunner, then finishes it;
 /// throws as its Run does, after the commands before the failing one have run.
-void RunCommands(TGarden& garden, std::span<const TCommand> commands);
+void RunCommands(TGarden& garden, std::span<const TCommand> commands,
+                 TFrameUse tickFrames = TFrameUse::Skip);
 
 /// Start-up as the window's first show (the random generator at Seed), then the commands.
-void RunScenario(std::span<const TCommand> commands, uint32_t seed = 0);
+void RunScenario(std::span<const TCommand> commands, uint32_t seed = 0,
+                 TFrameUse tickFrames = TFrameUse::Skip);

@@ -116,7 +116,23 @@ TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
     const TDeterminismCase& test = GetParam();
     TGarden garden;
     garden.FormShow();
-    RunCommands(garden, ParseScenario(test.Scenario));
+    RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Compose);
+    ExpectHashes(garden, test);
+}
+
+// Drawing reads the world and draws no random number, so ticks that compose no frame end in the
+// same state, and the frame composed from it afterwards is the one the last tick would have
+// composed.
+TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
+    const TDeterminismCase& test = GetParam();
+    TGarden garden;
+    garden.FormShow();
+    RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Skip);
+    const std::string state = FormatState(garden.World());
+    const uint32_t seed = garden.World().Generator().RandSeed();
+    garden.ComposeFrame();
+    EXPECT_EQ(garden.World().Generator().RandSeed(), seed);
+    EXPECT_EQ(FormatState(garden.World()), state);
     ExpectHashes(garden, test);
 }
 
@@ -136,6 +152,7 @@ TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
         garden.FormShow();
         garden.World().SetFilterPath(GetParam());
         RunCommands(garden, ParseScenario(test.Scenario));
+        garden.ComposeFrame();
         ExpectHashes(garden, test);
     }
 }
@@ -161,8 +178,10 @@ TEST(TwoWorlds, TakingTurnsTickByTickEachEndsAsAlone) {
             RunCommands(gardens[1], std::span(second).subspan(i, 1));
         }
     }
-    ExpectHashes(gardens[0], Cases[0]);
-    ExpectHashes(gardens[1], Cases[1]);
+    for (size_t k = 0; k < gardens.size(); ++k) {
+        gardens[k].ComposeFrame();
+        ExpectHashes(gardens[k], Cases[k]);
+    }
 }
 
 TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
@@ -179,8 +198,10 @@ TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    ExpectHashes(gardens[0], Cases[0]);
-    ExpectHashes(gardens[1], Cases[1]);
+    for (size_t k = 0; k < gardens.size(); ++k) {
+        gardens[k].ComposeFrame();
+        ExpectHashes(gardens[k], Cases[k]);
+    }
 }
 
 } // namespace

@@ -195,8 +195,10 @@ TEST(HeadlessArguments, NeedExactlyOneScenario) {
     }
 }
 
-TEST(HeadlessVersion, NamesTheProgramAndItsVersion) {
-    EXPECT_EQ(HeadlessVersion(), "wuselgarten-headless " WUSEL_VERSION "\n");
+TEST(HeadlessVersion, NamesTheProgramItsVersionAndItsLicence) {
+    const std::string version = HeadlessVersion();
+    EXPECT_TRUE(version.starts_with("wuselgarten-headless " WUSEL_VERSION "\n")) << version;
+    EXPECT_NE(version.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 
 } // namespace

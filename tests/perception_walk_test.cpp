@@ -33,10 +33,10 @@ void PerceiveByList(THormiguita& ant, TWorld& world) {
             ant.AvoidObstacle(static_cast<const TObstaculo&>(*entry));
             break;
         case TObjectKind::Food:
-            ant.VisitFood(world, static_cast<TComida&>(*entry));
+            ant.VisitFood(world.StepContext(), static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            ant.VisitNest(world, static_cast<TCueva&>(*entry));
+            ant.VisitNest(world.StepContext(), static_cast<TCueva&>(*entry));
             break;
         }
     }
@@ -253,7 +253,7 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
             if (windows) {
                 walked.World().Map().KeepWindows(radius);
             }
-            walked.Perceiving().Perceive(walked.World());
+            walked.Perceiving().Perceive(walked.World().StepContext());
             const std::string differences = Differences(walked.Outcome(), listed.Outcome());
             ASSERT_EQ(differences, "") << "seed " << seed << (windows ? ", windows" : "");
             EXPECT_EQ(walked.World().PerceptionStats().Entries, block.size())

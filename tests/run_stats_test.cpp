@@ -8,7 +8,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/scenario.h"
@@ -51,7 +50,8 @@ TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
     measured.FormShow();
     RunCommandsMeasured(measured, ParseScenario(scenario), nullptr);
     EXPECT_EQ(FormatState(measured.World()), FormatState(plain.World()));
-    // Measuring the copy limit leaves the frame as Render composed it.
+    // Measuring the copy limit leaves the frame as Render composes it.
+    plain.ComposeFrame();
     const TBitmap& a = plain.World().Map().Frame().Bitmap();
     const TBitmap& b = measured.World().Map().Frame().Bitmap();
     ASSERT_EQ(a.Width(), b.Width());
@@ -81,7 +81,9 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
     stats.PerceiveEntries = 125;
     stats.Allocations = 2;
     stats.RenderLimit = TRenderLimit{3e-5, 2.5e-5, 1.2};
+    stats.FramesComposed = 3;
     EXPECT_EQ(FormatRunStats(stats), "ticks 4\n"
+                                     "frames_composed 3\n"
                                      "seconds 2\n"
                                      "ticks_per_second 2\n"
                                      "step_seconds 1.5\n"
@@ -95,19 +97,25 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
 
 // The executable with its own count of allocations: a steady state without user action
 // allocates nothing per tick, with the default colony and with 5000 ants still crowding on the
-// start word.
+// start word, whether the ticks compose their frames or not.
 TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
-    const std::vector<std::pair<const char*, double>> scenarios = {
-        {"tick 1200\\ntick 300\\n", 300.0},
-        {"apply \"5000\" \"0.2\" \"1\"\\ntick 50\\ntick 150\\n", 150.0}};
-    for (const auto& [scenario, ticks] : scenarios) {
-        SCOPED_TRACE(scenario);
+    const struct {
+        const char* Scenario;
+        const char* Options;
+        double Ticks;
+        double FramesComposed;
+    } scenarios[] = {
+        {"tick 1200\\ntick 300\\n", "--stats", 300.0, 0.0},
+        {"tick 1200\\ntick 300\\n", "--stats --every-frame", 300.0, 300.0},
+        {"apply \"5000\" \"0.2\" \"1\"\\ntick 50\\ntick 150\\n", "--stats", 150.0, 0.0}};
+    for (const auto& [scenario, options, ticks, framesComposed] : scenarios) {
+        SCOPED_TRACE(std::string(scenario) + " " + options);
         char path[] = "/tmp/wusel-stats-XXXXXX";
         const int descriptor = mkstemp(path);
         ASSERT_GE(descriptor, 0);
         close(descriptor);
         const std::string command = std::string("printf '") + scenario + "' | '" +
-                                    WUSEL_HEADLESS_PATH + "' --stats - > " + path;
+                                    WUSEL_HEADLESS_PATH + "' " + options + " - > " + path;
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::map<std::string, double> figures;
         std::vector<std::string> names;
@@ -124,6 +132,7 @@ TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
         }
         std::remove(path);
         const std::vector<std::string> expected = {"ticks",
+                                                   "frames_composed",
                                                    "seconds",
                                                    "ticks_per_second",
                                                    "step_seconds",
@@ -135,6 +144,7 @@ TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
                                                    "render_baseline_seconds"};
         EXPECT_EQ(names, expected);
         EXPECT_EQ(figures["ticks"], ticks);
+        EXPECT_EQ(figures["frames_composed"], framesComposed);
         EXPECT_EQ(figures["allocations_per_tick"], 0.0);
         EXPECT_GT(figures["neighbours_per_step"], 1.0);
         EXPECT_GT(figures["render_limit_ratio"], 0.0);

@@ -217,6 +217,8 @@ TEST_F(StateFileTest, ARestoredGardenGoesOnExactlyAsTheSavedOne) {
     RunCommands(original, ParseScenario(Later));
     RunCommands(restored, ParseScenario(Later));
     EXPECT_TRUE(FormatState(restored.World()) == FormatState(original.World()));
+    original.ComposeFrame();
+    restored.ComposeFrame();
     EXPECT_EQ(FirstDifference(restored.World().Map().Frame(), original.World().Map().Frame()), "");
     EXPECT_EQ(restored.PanelTexts(), (TPanelTexts{"700", "0.25", "2"}));
 }

@@ -29,8 +29,7 @@
 #endif
 
 // The main window: the field at the top-left corner, the side panel with the tools and the
-// settings to its right. It owns the garden; destroying the window frees the map, then the
-// ants, then the start mask.
+// settings to its right. It owns the garden, and with it the world.
 //
 // Its controls keep the component names of the original layout as their objectName, which is
 // how the tests find them: "Form1" (the window), "P1" (the panel), "RG1" (the tools), "GB2" (the

@@ -195,8 +195,10 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Krümel"));
     QCOMPARE(carrying.size(), qsizetype{StepsTaken / 100});
     QCOMPARE(carrying.back(),
-             QPointF(StepsTaken, static_cast<double>(TakeCensus(runner.World()).Carrying)));
-    const TCensus census = TakeCensus(runner.World());
+             QPointF(StepsTaken,
+                     static_cast<double>(
+                         TakeCensus(runner.World().Colony(), runner.World().Map()).Carrying)));
+    const TCensus census = TakeCensus(runner.World().Colony(), runner.World().Map());
     const QList<QPointF> informed =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("gehört"));
     QCOMPARE(informed.back(), QPointF(StepsTaken, static_cast<double>(census.Informed)));
