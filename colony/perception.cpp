@@ -22,10 +22,16 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what a meeting did to the counts.
-void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
-    counts.Contacts += meeting.Contact ? 1 : 0;
-    counts.Exchanges += meeting.Exchange ? 1 : 0;
+/// Adds what Ant's meeting with Other did to the counts, and tells the meeting observer of a
+/// contact or an exchange when there is one: the only place where meetings leave the step. Most
+/// meetings do nothing, so the observer is looked at only after one that did.
+void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMapObject& other,
+                  TMeeting meeting) {
+    context.Counts.Contacts += meeting.Contact ? 1 : 0;
+    context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
+    if ((meeting.Contact || meeting.Exchange) && context.Meetings != nullptr) [[unlikely]] {
+        context.Meetings->Met(context.Tick, ant, static_cast<const THormiguita&>(other), meeting);
+    }
 }
 
 } // namespace
@@ -126,9 +132,11 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
             // half the ants passed have stopped for another this tick, which ends the meeting
             // before anything changes; that is told here at once.
             const auto place = static_cast<size_t>(places[first + j]);
+            const TMapObject* other = cell.List()[place];
             const int64_t partner = cell.Partners()[place];
-            if (cell.List()[place] != this && (partner == NoAnt || partner == Id)) {
-                CountMeeting(context.Counts, MeetEntry(settings, cell, place, headingLength));
+            if (other != this && (partner == NoAnt || partner == Id)) {
+                CountMeeting(context, *this, *other,
+                             MeetEntry(settings, cell, place, headingLength));
             }
         }
     }
@@ -153,7 +161,7 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            CountMeeting(context.Counts,
+            CountMeeting(context, *this, *entry,
                          Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;

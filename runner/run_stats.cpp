@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/float_text.h"
 #include "runner/runner.h"
 
 namespace {
@@ -45,12 +46,9 @@ void MeasuredTicks(TGarden& garden, int64_t ticks, TFrameUse frames, TRunStats& 
 }
 
 void AppendLine(std::string& out, const char* name, double value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     out += name;
     out += ' ';
-    out.append(buffer, result.ptr);
+    out += GeneralText(value, 6);
     out += '\n';
 }
 
@@ -78,7 +76,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         }
     }
     TRunStats stats;
-    TCommandRunner runner(garden, tickFrames);
+    TCommandRunner runner(garden, tickFrames, commands);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (i != measured) {
             runner.Run(commands[i]);

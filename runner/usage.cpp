@@ -192,5 +192,9 @@ std::string HeadlessHelp() {
 }
 
 std::string HeadlessVersion() {
-    return "wuselgarten-headless " WUSEL_VERSION "\n";
+    return "wuselgarten-headless " WUSEL_VERSION "\n"
+           "Copyright (C) 2026 The Wuselgarten developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -43,5 +43,5 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
 /// The text --help prints: the usage, every option and every scenario command.
 std::string HeadlessHelp();
 
-/// The text --version prints.
+/// The text --version prints: the program and its version, then its copyright and licence.
 std::string HeadlessVersion();

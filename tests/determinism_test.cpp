@@ -15,7 +15,7 @@
 #include "platform/bitmap.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
-#include "support/filter_path_names.h"
+#include "support/filter_path_name.h"
 #include "world/sprites.h"
 
 // The simulation's bits are fixed: the same scenario must always give the same state and the same
@@ -159,7 +159,7 @@ TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilterPathTest, ::testing::ValuesIn(FilterPaths()),
-                         FilterPathTestName);
+                         ::testing::PrintToStringParamName());
 
 // Each world owns everything its colony needs, so two of them in one process, taking turns tick
 // by tick or running on two threads at once, end exactly as each ends alone.

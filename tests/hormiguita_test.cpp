@@ -261,7 +261,9 @@ TEST_F(AntTest, AnAntThatWouldDrawOutsideTheFrameDrawsNothing) {
         EXPECT_EQ(painted > 0, c.inside);
         if (!c.inside) {
             map.FrameForWriting().Fill(0x123456);
+#if GTEST_HAS_DEATH_TEST // not under WebAssembly
             EXPECT_DEBUG_DEATH(ant.Draw(map.FrameForWriting()), "outside the frame");
+#endif
             for (int32_t y = 0; y < map.Frame().Height(); ++y) {
                 for (int32_t x = 0; x < w; ++x) {
                     ASSERT_EQ(map.Frame().GetPixel(x, y), 0x123456u) << x << ", " << y;

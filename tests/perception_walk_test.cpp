@@ -10,7 +10,7 @@
 #include "colony/hormiguita.h"
 #include "colony/neighbour_filter.h"
 #include "colony/world.h"
-#include "support/filter_path_names.h"
+#include "support/filter_path_name.h"
 #include "support/program_start.h"
 
 namespace {
@@ -264,6 +264,6 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest, ::testing::ValuesIn(FilterPaths()),
-                         FilterPathTestName);
+                         ::testing::PrintToStringParamName());
 
 } // namespace

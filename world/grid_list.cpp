@@ -54,7 +54,7 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
         size_t To;
         size_t Size;
     } arrays[] = {
-        {0, 0, 8},
+        {0, 0, sizeof(TMapObject*)},
         {CountersAt(from), CountersAt(to), 8},
         {IdsAt(from), IdsAt(to), 8},
         {PartnersAt(from), PartnersAt(to), 8},

@@ -108,9 +108,13 @@ private:
     // The block holds, for a capacity of C entries: C object pointers, C counters, C identities,
     // C partners, C counters of homeward and C of outward ants (8 bytes each); C x, C y, C places,
     // C x and C y of homeward and as many of outward ants, C ranks (4 bytes each); C tags (1 byte
-    // each). An ant's rank is its index among the entries of its tag.
+    // each). An ant's rank is its index among the entries of its tag. A pointer takes 8 bytes of
+    // room on every target, so that the arrays behind it stay aligned where pointers are 4 bytes
+    // wide; it is moved by its own size.
+    static constexpr size_t PointerRoom = 8;
+    static_assert(sizeof(TMapObject*) <= PointerRoom);
     static size_t Mode(TEntryTag ant) { return static_cast<size_t>(ant) - 1; }
-    static size_t CountersAt(size_t c) { return 8 * c; }
+    static size_t CountersAt(size_t c) { return PointerRoom * c; }
     static size_t IdsAt(size_t c) { return 16 * c; }
     static size_t PartnersAt(size_t c) { return 24 * c; }
     static size_t AntCountersAt(TEntryTag ant, size_t c) { return (32 + 8 * Mode(ant)) * c; }
