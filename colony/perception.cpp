@@ -49,16 +49,7 @@ void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMa
 void THormiguita::Perceive(const TStepContext& context) {
     const TColonySettings& settings = context.Settings;
     const TMap& map = context.Map;
-    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
-    // grid (row 0 and column 0 are never scanned); none for a negative radius.
     const int64_t radius = settings.SearchRadius;
-    const int64_t top = std::max<int64_t>(int64_t{CellY()} - radius, 1);
-    const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
-    const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
-    const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
-    // The heading's length, which the contact test divides by: worked out when first needed and
-    // kept while the heading stays (a negative value until then).
-    float headingLength = -1.0f;
     TPerceptionStats& stats = context.Perception;
     ++stats.Calls;
     // The window of the block says at once when nothing in it could matter: no scenery and no ant
@@ -70,6 +61,15 @@ void THormiguita::Perceive(const TStepContext& context) {
             return;
         }
     }
+    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
+    // grid (row 0 and column 0 are never scanned); none for a negative radius.
+    const int64_t top = std::max<int64_t>(int64_t{CellY()} - radius, 1);
+    const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
+    const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
+    const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
+    // The heading's length, which the contact test divides by: worked out when first needed and
+    // kept while the heading stays (a negative value until then).
+    float headingLength = -1.0f;
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
         for (int64_t column = left; column <= right; ++column) {
