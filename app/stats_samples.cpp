@@ -18,6 +18,8 @@ void TStatsSamples::AfterTick(const TWorld& world) {
                                     .Deliveries = world.Counts().Deliveries,
                                     .FoodLeft = census.FoodLeft,
                                     .Carrying = census.Carrying,
+                                    .Informed = census.Informed,
+                                    .FreshNews = census.FreshNews,
                                     .Row = StatsRow(world, census)});
     if (samples_.size() >= maxSamples_) {
         Halve();

@@ -19,6 +19,10 @@ TCensus TakeCensus(const TColony& colony, const TMap& map) {
             break;
         }
         census.Carrying += ant->Carrying() ? 1 : 0;
+        if (ant->Mode == TAntMode::Outward) {
+            census.Informed += ant->BestCounter < NothingHeard ? 1 : 0;
+            census.FreshNews += ant->BestCounter < FreshNewsTicks ? 1 : 0;
+        }
     }
     double foodLeft = 0.0;
     map.ForEachCell([&census, &foodLeft](int32_t, int32_t, const TGridList& cell) {

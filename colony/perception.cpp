@@ -22,10 +22,16 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what a meeting did to the counts.
-void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
-    counts.Contacts += meeting.Contact ? 1 : 0;
-    counts.Exchanges += meeting.Exchange ? 1 : 0;
+/// Adds what Ant's meeting with Other did to the counts, and tells the meeting observer of a
+/// contact or an exchange when there is one: the only place where meetings leave the step. Most
+/// meetings do nothing, so the observer is looked at only after one that did.
+void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMapObject& other,
+                  TMeeting meeting) {
+    context.Counts.Contacts += meeting.Contact ? 1 : 0;
+    context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
+    if ((meeting.Contact || meeting.Exchange) && context.Meetings != nullptr) [[unlikely]] {
+        context.Meetings->Met(context.Tick, ant, static_cast<const THormiguita&>(other), meeting);
+    }
 }
 
 } // namespace
@@ -110,8 +116,10 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            if (cell.List()[first + j] != this) {
-                CountMeeting(context.Counts, MeetEntry(settings, cell, first + j, headingLength));
+            const TMapObject* other = cell.List()[first + j];
+            if (other != this) {
+                CountMeeting(context, *this, *other,
+                             MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
@@ -136,7 +144,7 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            CountMeeting(context.Counts,
+            CountMeeting(context, *this, *entry,
                          Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;

@@ -76,7 +76,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         }
     }
     TRunStats stats;
-    TCommandRunner runner(garden, tickFrames);
+    TCommandRunner runner(garden, tickFrames, commands);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (i != measured) {
             runner.Run(commands[i]);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "colony/census.h"
 #include "colony/colony_counts.h"
@@ -20,6 +21,22 @@ protected:
     }
 
     const TColonyCounts& Counts() const { return world->Counts(); }
+};
+
+/// Keeps what it is told of every meeting.
+class TMeetingLog : public TMeetingObserver {
+public:
+    struct TEntry {
+        uint64_t Tick;
+        TAntId Ant;
+        TAntId Other;
+        TMeeting Meeting;
+    };
+    void Met(uint64_t tick, const THormiguita& ant, const THormiguita& other,
+             TMeeting meeting) override {
+        Entries.push_back({tick, ant.Id, other.Id, meeting});
+    }
+    std::vector<TEntry> Entries;
 };
 
 TEST_F(ColonyCountsTest, ABiteAtAFoodSourceCountsThereAndInTheWorld) {
@@ -67,15 +84,29 @@ TEST_F(ColonyCountsTest, MeetingsCountExchangesAndContactsApart) {
         {"better knowledge close ahead: both", 103, 10, 1, 1},
         {"out of range: nothing", 140, 10, 0, 0},
     };
+    TMeetingLog log;
+    world->SetMeetingObserver(&log);
+    world->SetTickCount(41);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         RemoveAnts();
         world->Counts() = TColonyCounts{};
+        log.Entries.clear();
         THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-        PlaceKnowingAnt(c.OtherX, 100, MakeVector(-1, 0, 0), c.OtherCounter);
+        const THormiguita& other =
+            PlaceKnowingAnt(c.OtherX, 100, MakeVector(-1, 0, 0), c.OtherCounter);
         ant.Perceive(world->StepContext());
         EXPECT_EQ(Counts().Exchanges, c.Exchanges);
         EXPECT_EQ(Counts().Contacts, c.Contacts);
+        // The observer hears of every meeting that did something, once, with both ants.
+        ASSERT_EQ(log.Entries.size(), c.Exchanges + c.Contacts > 0 ? 1u : 0u);
+        if (!log.Entries.empty()) {
+            EXPECT_EQ(log.Entries[0].Tick, 41u);
+            EXPECT_EQ(log.Entries[0].Ant, ant.Id);
+            EXPECT_EQ(log.Entries[0].Other, other.Id);
+            EXPECT_EQ(log.Entries[0].Meeting.Exchange, c.Exchanges == 1);
+            EXPECT_EQ(log.Entries[0].Meeting.Contact, c.Contacts == 1);
+        }
     }
 }
 
@@ -118,6 +149,29 @@ TEST_F(ColonyCountsTest, TheCensusCountsAntsByModeAndStateAndTheScenery) {
     EXPECT_EQ(census.FoodSources, 2);
     EXPECT_EQ(census.Nests, 1);
     EXPECT_EQ(census.Obstacles, 1);
+    EXPECT_EQ(census.Informed, 0) << "no ant has heard anything";
+}
+
+TEST_F(ColonyCountsTest, TheCensusCountsTheOutwardAntsThatHaveHeardOfFoodAndHowFreshly) {
+    const struct {
+        TAntMode Mode;
+        int64_t BestCounter;
+    } ants[] = {
+        {TAntMode::Outward, NothingHeard + 20},
+        {TAntMode::Outward, NothingHeard},
+        {TAntMode::Outward, NothingHeard - 1},
+        {TAntMode::Outward, FreshNewsTicks},
+        {TAntMode::Outward, FreshNewsTicks - 1},
+        {TAntMode::Outward, 0},
+        {TAntMode::Homeward, 3},
+    };
+    float x = 100;
+    for (const auto& a : ants) {
+        PlaceAnt(x += 10, 100, MakeVector(1, 0, 0), a.Mode).BestCounter = a.BestCounter;
+    }
+    const TCensus census = TakeCensus(world->Colony(), world->Map());
+    EXPECT_EQ(census.Informed, 4) << "below NothingHeard, outward only";
+    EXPECT_EQ(census.FreshNews, 2) << "below FreshNewsTicks, outward only";
 }
 
 } // namespace

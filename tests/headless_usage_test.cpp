@@ -74,8 +74,14 @@ TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
         EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(command.Usage)));
         EXPECT_NE(Flattened(help).find(command.Help), std::string::npos);
         // The parser reads the command as the help writes it: its words in small letters as
-        // they are, a value for each of the others.
-        const std::vector<std::string> words = Words(std::string(command.Usage));
+        // they are, a value for each of the others; the view at the end may be left out.
+        std::string usage(command.Usage);
+        const std::string viewPart = " [view VIEW]";
+        EXPECT_EQ(usage.ends_with(viewPart), command.TakesView);
+        if (command.TakesView) {
+            usage.resize(usage.size() - viewPart.size());
+        }
+        const std::vector<std::string> words = Words(usage);
         ASSERT_EQ(words.size(), command.Arguments + 1);
         std::string line(command.Name);
         for (size_t i = 0; i < command.Arguments; ++i) {
@@ -88,6 +94,10 @@ TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
         const std::vector<TCommand> parsed = ParseScenario(line);
         ASSERT_EQ(parsed.size(), 1u) << line;
         EXPECT_EQ(parsed[0].Kind, command.Kind);
+        EXPECT_EQ(parsed[0].View, TView::Nature);
+        if (command.TakesView) {
+            EXPECT_EQ(ParseScenario(line + " view wissen")[0].View, TView::Knowledge);
+        }
     }
 }
 

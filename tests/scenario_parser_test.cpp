@@ -136,7 +136,7 @@ TEST(ScenarioParser, ShortensLongTokensInMessages) {
     } catch (const TScenarioError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "line 1: unknown command '" + std::string(40, 'x') +
-                      "...' (tick, press, apply, dump, snapshot, mask, save, load, film, "
+                      "...' (tick, press, apply, dump, snapshot, ant, mask, save, load, film, "
                       "frames or stats)");
     }
 }

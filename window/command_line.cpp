@@ -21,7 +21,7 @@ constexpr TOptionSyntax Options[] = {
      "nachspielt (im Fenster: Strg+R)"},
     {"--replay", "DATEI",
      "das Szenario in DATEI im Fenster abspielen, von einer neuen Kolonie an; dump, snapshot, "
-     "mask, save, film, frames und stats schreiben dabei nichts (im Fenster: Strg+P)"},
+     "ant, mask, save, film, frames und stats schreiben dabei nichts (im Fenster: Strg+P)"},
 };
 
 static_assert(DefaultScreenshotTicks == 200 && MaxScreenshotTicks == 1000000,

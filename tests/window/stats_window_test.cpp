@@ -196,6 +196,14 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
              QPointF(StepsTaken,
                      static_cast<double>(
                          TakeCensus(runner.World().Colony(), runner.World().Map()).Carrying)));
+    const TCensus census = TakeCensus(runner.World().Colony(), runner.World().Map());
+    const QList<QPointF> informed =
+        Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("gehört"));
+    QCOMPARE(informed.back(), QPointF(StepsTaken, static_cast<double>(census.Informed)));
+    const QList<QPointF> fresh = Child<TStatsCharts>(*stats, "StatsCharts")
+                                     ->Points(QStringLiteral("vor weniger als 500 Takten"));
+    QCOMPARE(fresh.back(), QPointF(StepsTaken, static_cast<double>(census.FreshNews)));
+    QVERIFY(census.Informed > 0);
     const QList<QPointF> bites =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Bissen"));
     const TStatsSample& last = stats->Samples().Samples().back();
