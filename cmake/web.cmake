@@ -10,8 +10,8 @@ if(NOT EXISTS "${WUSEL_WEB_RESOURCES}")
                         "target web-resources; ./dev web build makes both")
 endif()
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 include(cmake/layers.cmake)
 # What needs libjpeg, libpng, giflib, FreeType or fontconfig has a counterpart in platform/web/.

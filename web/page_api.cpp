@@ -21,7 +21,7 @@ namespace {
 
 std::unique_ptr<TPageSession> Session;
 std::string Text;
-std::vector<uint8_t> Pixels;
+std::vector<uint32_t> Pixels;
 std::vector<double> Heats;
 
 const char* Answer(std::string text) {
@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* wg_panel_texts() {
 }
 
 /// The frame as RGBA bytes, width x height of them; see wg_frame_width and wg_frame_height.
-EMSCRIPTEN_KEEPALIVE const uint8_t* wg_frame() {
+EMSCRIPTEN_KEEPALIVE const uint32_t* wg_frame() {
     FramePixels(Session->Garden().World().Map().Frame().Bitmap(), Pixels);
     return Pixels.data();
 }
@@ -233,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE int32_t wg_trail_rows() {
 }
 
 /// The field's background as RGBA bytes, for the trail map under its heat.
-EMSCRIPTEN_KEEPALIVE const uint8_t* wg_background() {
+EMSCRIPTEN_KEEPALIVE const uint32_t* wg_background() {
     FramePixels(Session->Garden().World().Map().Background().Bitmap(), Pixels);
     return Pixels.data();
 }
