@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { inflateRawSync } from 'node:zlib';
 import { openBrowser } from './browser.mjs';
 import { pngFilePixels } from './png_pixels.mjs';
+import { serve } from '../serve.mjs';
 
 const work = mkdtempSync(join(tmpdir(), 'wusel-page-'));
 let chromium;
@@ -290,6 +291,34 @@ test('a film of the field as WebM', async () => {
     assert.ok(name, 'no film offered');
     assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
         'the film is no WebM');
+    await page.close();
+});
+
+test('installable, and it works without a network after the first visit', async () => {
+    // A server of its own, which goes away after the first visit.
+    const { server, url } = await serve(process.env.SITE, 0);
+    const page = await chromium.browser.newPage();
+    await page.goto(url);
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, 'Wuselgarten');
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+    });
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const closed = new Promise((done) => server.close(done));
+    server.closeAllConnections();
+    await closed;
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.evaluate(() => window.wuselgarten.started);
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 10);
+    assert.equal(await page.$eval('#D1', (button) => button.textContent), 'Anwenden');
     await page.close();
 });
 
