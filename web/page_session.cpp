@@ -53,7 +53,6 @@ int32_t TPageSession::RunTicks(int32_t count, double budgetMilliseconds) {
             replay_->RunDue(garden_);
             if (replay_->Finished()) {
                 replay_.reset();
-                break;
             }
         }
         garden_.Tick();

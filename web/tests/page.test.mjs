@@ -132,13 +132,13 @@ async function clickField(page, x, y) {
 
 test('the page loads, shows the start word and the frames of the native runner', async () => {
     const page = await pausedPage();
-    const tick = await assertCanvasIsNativeSnapshot(page, 'start');
-    await shot(page, 'page');
-    assert.ok(tick < 400, `paused only at tick ${tick}`);
-    // The start word: ants crowd on its letters at first, so the field's middle holds dark
-    // pixels in rows where the margins have none.
+    const tick = await assertCanvasIsNativeSnapshot(page, 'running');
     await call(page, 'step');
     assert.equal(await assertCanvasIsNativeSnapshot(page, 'step'), tick + 1);
+    // An empty replay starts a new colony: the ants on the start word, as the runner draws it.
+    await call(page, 'replay', { text: '' });
+    assert.equal(await assertCanvasIsNativeSnapshot(page, 'start'), 0);
+    await shot(page, 'page');
     assert.deepEqual(page.errors, []);
     await page.close();
 });
