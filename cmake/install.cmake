@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 # Who the program is to the desktop and to AppStream; the homepage also serves the screenshot.
 set(WUSEL_APP_ID de.wuselgarten.Wuselgarten)
 set(WUSEL_HOMEPAGE "https://wuselgarten.de" CACHE STRING "The program's homepage")
-set(WUSEL_LICENSE LicenseRef-proprietary)
+set(WUSEL_LICENSE GPL-3.0-or-later)
 set(WUSEL_RELEASE_DATE 2026-12-21)
 set(WUSEL_RELEASE_EPOCH 1797811200) # the release date's midnight UTC, for reproducible pages
 set(WUSEL_ICON_SIZES 16 32 48 64 128 256)

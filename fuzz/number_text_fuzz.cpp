@@ -95,7 +95,7 @@ void CheckApply(std::string_view text, int64_t whole, const TExtendedReal& real)
 void CheckStep(std::string_view text) {
     TGarden& garden = *Garden;
     for (const auto& ant : garden.World().Colony().Ants) {
-        ant->Step(garden.World());
+        ant->Step(garden.World().StepContext());
     }
     for (const auto& ant : garden.World().Colony().Ants) {
         const TVector3& d = ant->Direction;

@@ -69,6 +69,7 @@ bool WritesFile(TCommandKind kind) {
     switch (kind) {
     case TCommandKind::Dump:
     case TCommandKind::Snapshot:
+    case TCommandKind::Ant:
     case TCommandKind::Mask:
     case TCommandKind::Save:
     case TCommandKind::Film:

@@ -94,7 +94,7 @@ bool TMainWindow::LoadState(const QString& path) {
         return false;
     }
     session_.Replay.reset();
-    RestartStatistics();
+    StartAfresh();
     Record([&](TSessionRecorder& recorder) {
         recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
     });
@@ -188,7 +188,7 @@ bool TMainWindow::StartReplay(const QString& path) {
         return false;
     }
     ShowPanelTexts();
-    RestartStatistics();
+    StartAfresh();
     session_.Replay = std::make_unique<TSessionReplay>(std::move(commands));
     RunReplay();
     garden_.ComposeFrame();
@@ -197,10 +197,17 @@ bool TMainWindow::StartReplay(const QString& path) {
     return true;
 }
 
-void TMainWindow::RestartStatistics() {
+void TMainWindow::StartAfresh() {
     if (stats_ != nullptr) {
         stats_->Restart();
     }
+    for (TAntWindow* antWindow : antWindows_) {
+        antWindow->LoseColony();
+    }
+    if (conversations_ != nullptr) {
+        conversations_->Clear();
+    }
+    ShowView();
 }
 
 void TMainWindow::RunReplay() {
@@ -216,7 +223,7 @@ void TMainWindow::RunReplay() {
         }
         // Only a load moves the tick without a tick: the statistics follow the loaded colony.
         if (garden_.World().TickCount() != tick) {
-            RestartStatistics();
+            StartAfresh();
         }
     } catch (const std::exception& error) {
         session_.Replay.reset();
