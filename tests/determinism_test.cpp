@@ -138,7 +138,7 @@ TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DeterminismTest, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
 // The crowded cells are filtered by scalar code, SSE2, AVX2 or AVX-512, whichever the processor
 // runs best; each path gives the same bits.
