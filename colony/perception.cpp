@@ -132,10 +132,10 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
             // half the ants passed have stopped for another this tick, which ends the meeting
             // before anything changes; that is told here at once.
             const auto place = static_cast<size_t>(places[first + j]);
-            const TMapObject* other = cell.List()[place];
+            const TMapObject* met = cell.List()[place];
             const int64_t partner = cell.Partners()[place];
-            if (other != this && (partner == NoAnt || partner == Id)) {
-                CountMeeting(context, *this, *other,
+            if (met != this && (partner == NoAnt || partner == Id)) {
+                CountMeeting(context, *this, *met,
                              MeetEntry(settings, cell, place, headingLength));
             }
         }

@@ -283,7 +283,7 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
                 ASSERT_EQ(grid.Windows().Around(row, column).ByTag, sum.ByTag)
                     << when << ", radius " << radius << ", row " << row << ", column " << column;
                 // The ants of each tag are the list's entries with that tag, in list order.
-                const TGridList& cell = map.Cell(row, column);
+                const TGridList& cell = grid.Cell(row, column);
                 for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
                     std::vector<int32_t> places;
                     for (size_t i = 0; i < cell.Size(); ++i) {
