@@ -135,8 +135,7 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
             const TMapObject* met = cell.List()[place];
             const int64_t partner = cell.Partners()[place];
             if (met != this && (partner == NoAnt || partner == Id)) {
-                CountMeeting(context, *this, *met,
-                             MeetEntry(settings, cell, place, headingLength));
+                CountMeeting(context, *this, *met, MeetEntry(settings, cell, place, headingLength));
             }
         }
     }
