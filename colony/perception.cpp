@@ -118,10 +118,10 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
             wanted &= wanted - 1;
             // In a crowd, half the ants passed have stopped for another this tick, which ends the
             // meeting before anything changes; that is told here at once.
-            const TMapObject* other = cell.List()[first + j];
+            const TMapObject* met = cell.List()[first + j];
             const int64_t partner = cell.Partners()[first + j];
-            if (other != this && (partner == NoAnt || partner == Id)) {
-                CountMeeting(context, *this, *other,
+            if (met != this && (partner == NoAnt || partner == Id)) {
+                CountMeeting(context, *this, *met,
                              MeetEntry(settings, cell, first + j, headingLength));
             }
         }
