@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "colony/distance_prefilter.h"
 #include "colony/neighbour_filter.h"
@@ -134,10 +135,11 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
         const TEntryTag* tags = cell.Tags();
-        size_t ants = i;
-        while (ants < cell.Size() && tags[ants] != TEntryTag::Scenery) {
-            ++ants;
-        }
+        const void* scenery =
+            std::memchr(tags + i, static_cast<int>(TEntryTag::Scenery), cell.Size() - i);
+        const size_t ants = scenery != nullptr
+                                ? static_cast<size_t>(static_cast<const TEntryTag*>(scenery) - tags)
+                                : cell.Size();
         if (ants > i) {
             PerceiveAnts(context, cell, i, ants, headingLength);
             i = ants;
