@@ -28,6 +28,7 @@ void TConversations::Met(uint64_t tick, const THormiguita& ant, const THormiguit
 void TConversations::Clear() {
     exchanges_.Clear();
     contacts_.Clear();
+    ++clearings_;
     for (TWatched& watched : watched_) {
         watched.Tally = {};
     }

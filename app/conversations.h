@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,14 @@ struct TConversation {
     float OtherY = 0.0f;
     bool Exchange = false; ///< the ant took the other's counter as its best
     bool Contact = false;  ///< the ant stopped for the other
+};
+
+/// Where a reader of the conversations stands: the meetings of each kind recorded before it
+/// looked last, and the clearing it saw.
+struct TTalkMark {
+    uint64_t Clearings = 0;
+    uint64_t Exchanges = 0;
+    uint64_t Contacts = 0;
 };
 
 /// What one watched ant has done in the meetings since its watch began.
@@ -46,9 +55,13 @@ public:
              TMeeting meeting) override;
 
     /// Calls Visit(conversation, age) for every kept meeting of the last Span ticks before Now
-    /// (the ticks run), exchanges first, then the contacts, which are shorter and fewer kept,
-    /// each oldest first; Age from 0 (the last tick) to Span - 1.
-    template <class TVisit> void ForEachRecent(uint64_t now, TVisit visit) const;
+    /// (the ticks run) that was recorded after Since (of the same clearing; all of them for
+    /// another), exchanges first, then the contacts, each oldest first; Age from 0 (the last
+    /// tick) to Span - 1. A meeting of a tick not yet run (of a colony since replaced) is none.
+    template <class TVisit>
+    void ForEachRecent(uint64_t now, TVisit visit, const TTalkMark& since = {}) const;
+    /// Where a reader stands that has seen every meeting recorded so far.
+    TTalkMark Mark() const { return {clearings_, exchanges_.Total(), contacts_.Total()}; }
     /// The meetings kept now, of each kind.
     size_t Exchanges() const { return exchanges_.Size(); }
     size_t Contacts() const { return contacts_.Size(); }
@@ -69,9 +82,15 @@ private:
             entries_[next_] = conversation;
             next_ = next_ + 1 == entries_.size() ? 0 : next_ + 1;
             size_ = size_ < entries_.size() ? size_ + 1 : size_;
+            ++total_;
         }
         size_t Size() const { return size_; }
-        void Clear() { next_ = size_ = 0; }
+        /// The entries ever added since the last clearing.
+        uint64_t Total() const { return total_; }
+        void Clear() {
+            next_ = size_ = 0;
+            total_ = 0;
+        }
         /// The I-th kept entry, oldest first.
         const TConversation& At(size_t i) const {
             const size_t first = next_ + entries_.size() - size_;
@@ -82,6 +101,7 @@ private:
         std::vector<TConversation> entries_;
         size_t next_ = 0;
         size_t size_ = 0;
+        uint64_t total_ = 0;
     };
 
     struct TWatched {
@@ -90,23 +110,30 @@ private:
     };
 
     TExchangeTally* TallyOf(TAntId ant);
-    template <class TVisit> static void VisitRecent(const TRing& ring, uint64_t now, TVisit& visit);
+    template <class TVisit>
+    static void VisitRecent(const TRing& ring, uint64_t now, uint64_t seen, TVisit& visit);
 
     TRing exchanges_;
     TRing contacts_;
+    uint64_t clearings_ = 0;
     std::vector<TWatched> watched_;
 };
 
-template <class TVisit> void TConversations::ForEachRecent(uint64_t now, TVisit visit) const {
-    VisitRecent(exchanges_, now, visit);
-    VisitRecent(contacts_, now, visit);
+template <class TVisit>
+void TConversations::ForEachRecent(uint64_t now, TVisit visit, const TTalkMark& since) const {
+    const bool same = since.Clearings == clearings_;
+    VisitRecent(exchanges_, now, same ? since.Exchanges : 0, visit);
+    VisitRecent(contacts_, now, same ? since.Contacts : 0, visit);
 }
 
 template <class TVisit>
-void TConversations::VisitRecent(const TRing& ring, uint64_t now, TVisit& visit) {
-    // Oldest first, so that the search for the first one recent enough is a bisection; a
-    // meeting of a tick not yet run (from a colony since replaced) is none.
-    size_t low = 0;
+void TConversations::VisitRecent(const TRing& ring, uint64_t now, uint64_t seen, TVisit& visit) {
+    // The kept entries are the ring's last Size() of its Total(); those seen are skipped, and of
+    // the rest, oldest first, the first recent enough is found by bisection.
+    const uint64_t firstKept = ring.Total() - ring.Size();
+    size_t low = seen > firstKept
+                     ? static_cast<size_t>(std::min(seen - firstKept, uint64_t{ring.Size()}))
+                     : 0;
     size_t high = ring.Size();
     while (low < high) {
         const size_t middle = low + (high - low) / 2;

@@ -158,20 +158,14 @@ void DrawKnowledge(TDrawing& drawing, const TWorld& world) {
     KnowledgeLegend(drawing);
 }
 
-void DrawConversations(TDrawing& drawing, const TWorld& world,
-                       const TConversations* conversations) {
-    Dim(drawing);
+void DrawConversations(TDrawing& drawing, const TWorld& world, const TConversations* conversations,
+                       TTalkLayer& talk) {
     if (conversations == nullptr) {
-        ConversationsLegend(drawing);
-        return;
+        Dim(drawing);
+    } else {
+        talk.TakeIn(*conversations, world.TickCount(), drawing.Width(), drawing.Height());
+        talk.DrawOver(drawing, world.TickCount());
     }
-    const auto span = static_cast<int32_t>(TConversations::Span);
-    conversations->ForEachRecent(
-        world.TickCount(), [&drawing, span](const TConversation& talk, uint64_t age) {
-            const int32_t weight = OpaqueWeight * (span - static_cast<int32_t>(age)) / span;
-            BlendLine(drawing, PixelOf(talk.AntX, talk.AntY), PixelOf(talk.OtherX, talk.OtherY),
-                      talk.Contact ? ContactColour : ExchangeColour, weight);
-        });
     ConversationsLegend(drawing);
 }
 
@@ -215,7 +209,7 @@ const TDrawing& TViewPicture::Compose(const TWorld& world, TView view,
         DrawKnowledge(*picture_, world);
         break;
     case TView::Conversations:
-        DrawConversations(*picture_, world, conversations);
+        DrawConversations(*picture_, world, conversations, talk_);
         break;
     }
     for (const TAntId id : inspected) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/conversations.h"
+#include "app/talk_layer.h"
 #include "app/view_kind.h"
 #include "geometry/pxDrawing.h"
 
@@ -23,8 +24,10 @@ constexpr TPixel InspectedColour = 0xFF2AD4;
 // Knowledge: every ant's body in its knowledge colour (app/knowledge_colours.h), with a legend
 // of the scales in the top-left corner. Conversations: the field at half brightness, and a line
 // between the two ants of every kept meeting of the last TConversations::Span ticks, fading with
-// age: the exchanges in ExchangeColour, the contact stops in ContactColour; with its legend.
-// Nature: the frame as it is.
+// age: the exchanges in ExchangeColour, the contact stops in ContactColour, where lines cross
+// the newest; with its legend. The lines are taken in as they come (TTalkLayer), so a picture
+// composed again and again costs the same however much the colony talks. Nature: the frame as
+// it is.
 class TViewPicture {
 public:
     TViewPicture();
@@ -41,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<TDrawing> picture_;
+    TTalkLayer talk_;
 };
 
 /// The colours a view draws and a film of it keeps exact: its scales' ends and some steps

@@ -309,6 +309,26 @@ TEST(ViewPicture, IsDrawnOverACopyAndLeavesTheFrameAsItIs) {
     EXPECT_GT(lines, 100u) << "the meetings of the last tick, at full strength";
 }
 
+// The lines are taken in as they come; a picture composed after every tick is the one composed
+// once at the end, and a cleared record of the talk leaves no line behind.
+TEST(ViewPicture, TalkTakenInTickByTickIsTheTalkTakenInAtOnce) {
+    TGarden garden = Foraging(500);
+    TConversations talk;
+    garden.World().SetMeetingObserver(&talk);
+    TViewPicture everyTick;
+    for (int i = 0; i < 8; ++i) {
+        garden.Tick();
+        everyTick.Compose(garden.World(), TView::Conversations, &talk);
+    }
+    TViewPicture once;
+    EXPECT_EQ(PixelsOf(everyTick.Picture()),
+              PixelsOf(once.Compose(garden.World(), TView::Conversations, &talk)));
+    talk.Clear();
+    TViewPicture none;
+    EXPECT_EQ(PixelsOf(everyTick.Compose(garden.World(), TView::Conversations, &talk)),
+              PixelsOf(none.Compose(garden.World(), TView::Conversations, nullptr)));
+}
+
 TEST(ViewPicture, MarksAnInspectedAntWithARingAndItsTrail) {
     TGarden garden = Foraging(300);
     const TConversations talk;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/conversations.h"
+#include "geometry/pxDrawing.h"
+
+// What the conversations view has drawn of the colony's talk: for every pixel of the field the
+// tick of the newest meeting whose line crosses it, and whether that meeting was a contact stop.
+// It takes in only the meetings recorded since it last looked, so that showing the view costs
+// one pass over the field and the new lines, however many lines the last Span ticks hold.
+class TTalkLayer {
+public:
+    /// Takes in the meetings of the conversations recorded since the last call, as lines between
+    /// the two ants; starts afresh for a field of another size, other or cleared conversations,
+    /// or a tick before the last call's.
+    void TakeIn(const TConversations& conversations, uint64_t now, int32_t width, int32_t height);
+    /// Halves every pixel of the drawing, a field of the layer's size, and blends each pixel of a
+    /// line of the last TConversations::Span ticks before Now over it in the line's colour,
+    /// with a weight falling from full (the last tick) with the line's age.
+    void DrawOver(TDrawing& drawing, uint64_t now) const;
+
+private:
+    void Stamp(const TConversation& conversation);
+
+    /// ((tick + 1) << 1) | contact per pixel, row after row; 0 for none.
+    std::vector<uint64_t> stamps_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    const TConversations* source_ = nullptr;
+    TTalkMark seen_;
+    uint64_t lastNow_ = 0;
+};
