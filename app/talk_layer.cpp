@@ -15,7 +15,7 @@ void TTalkLayer::TakeIn(const TConversations& conversations, uint64_t now, int32
         width_ = width;
         height_ = height;
         source_ = &conversations;
-        seen_ = {conversations.Mark().Clearings, 0, 0};
+        seen_ = {conversations.Mark().Clearings, 0};
     }
     conversations.ForEachRecent(
         now, [this](const TConversation& conversation, uint64_t) { Stamp(conversation); }, seen_);
@@ -24,7 +24,7 @@ void TTalkLayer::TakeIn(const TConversations& conversations, uint64_t now, int32
 }
 
 // Bresenham's walk from one ant to the other, as BlendLine walks it; a pixel keeps the newest
-// meeting, of two of the same tick the later one.
+// exchange, of two of the same tick the later one.
 void TTalkLayer::Stamp(const TConversation& conversation) {
     const TIntPoint from = PixelOf(conversation.AntX, conversation.AntY);
     const TIntPoint to = PixelOf(conversation.OtherX, conversation.OtherY);

@@ -7,12 +7,13 @@
 #include "geometry/pxDrawing.h"
 
 // What the conversations view has drawn of the colony's talk: for every pixel of the field the
-// tick of the newest meeting whose line crosses it, and whether that meeting was a contact stop.
-// It takes in only the meetings recorded since it last looked, so that showing the view costs
-// one pass over the field and the new lines, however many lines the last Span ticks hold.
+// tick of the newest exchange whose line crosses it, and whether that exchange came with a
+// contact stop. It takes in only the exchanges recorded since it last looked, so that showing
+// the view costs one pass over the field and the new lines, however many the last Span ticks
+// hold.
 class TTalkLayer {
 public:
-    /// Takes in the meetings of the conversations recorded since the last call, as lines between
+    /// Takes in the exchanges of the conversations recorded since the last call, as lines between
     /// the two ants; starts afresh for a field of another size, other or cleared conversations,
     /// or a tick before the last call's.
     void TakeIn(const TConversations& conversations, uint64_t now, int32_t width, int32_t height);

@@ -25,7 +25,7 @@ TColor ColorOf(TPixel pixel) {
 }
 
 /// What a row of a legend shows before its text: nothing, a scale of a mode, a swatch of
-/// nothing heard, a line of a kind of meeting; or the scale's labels instead of a text.
+/// nothing heard, a line of a kind of exchange; or the scale's labels instead of a text.
 enum class TSwatch { None, OutwardScale, HomewardScale, NothingHeard, Exchange, Contact, Labels };
 
 struct TLegendRow {
@@ -133,9 +133,9 @@ void KnowledgeLegend(TDrawing& drawing) {
 void ConversationsLegend(TDrawing& drawing) {
     const TLegendRow rows[] = {
         {TSwatch::None, "Gespräche der letzten " + std::to_string(TConversations::Span) + " Takte"},
-        {TSwatch::Exchange, "Austausch: Wissen übernommen"},
-        {TSwatch::Contact, "Kontakt: angehalten"},
-        {TSwatch::None, "verblassen mit dem Alter"},
+        {TSwatch::Exchange, "Wissen übernommen im Vorbeigehen"},
+        {TSwatch::Contact, "... mit Halt (Kontakt)"},
+        {TSwatch::None, "Linien verblassen mit dem Alter"},
     };
     DrawLegend(drawing, rows);
 }

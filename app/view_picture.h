@@ -11,7 +11,8 @@
 
 class TWorld;
 
-/// The colours the conversations view draws its lines in, and the inspector its ring and trail.
+/// The colours the conversations view draws its lines in (an exchange, an exchange with a contact
+/// stop), and the inspector its ring and trail.
 constexpr TPixel ExchangeColour = 0xFFE23C;
 constexpr TPixel ContactColour = 0x3CC8FF;
 constexpr TPixel InspectedColour = 0xFF2AD4;
@@ -23,11 +24,11 @@ constexpr TPixel InspectedColour = 0xFF2AD4;
 //
 // Knowledge: every ant's body in its knowledge colour (app/knowledge_colours.h), with a legend
 // of the scales in the top-left corner. Conversations: the field at half brightness, and a line
-// between the two ants of every kept meeting of the last TConversations::Span ticks, fading with
-// age: the exchanges in ExchangeColour, the contact stops in ContactColour, where lines cross
-// the newest; with its legend. The lines are taken in as they come (TTalkLayer), so a picture
-// composed again and again costs the same however much the colony talks. Nature: the frame as
-// it is.
+// between the two ants of every kept exchange of the last TConversations::Span ticks, fading
+// with age: in ContactColour where the taker stopped for a contact, else in ExchangeColour,
+// where lines cross the newest; with its legend. The lines are taken in as they come (TTalkLayer),
+// so a picture composed again and again costs the same however much the colony talks. Nature: the
+// frame as it is.
 class TViewPicture {
 public:
     TViewPicture();
@@ -36,7 +37,7 @@ public:
     TViewPicture& operator=(const TViewPicture&) = delete;
 
     /// Draws the view of the world as its frame stands now, the conversations view with the
-    /// meetings in Conversations (none without), and returns the picture, which stays until
+    /// exchanges in Conversations (none without), and returns the picture, which stays until
     /// the next Compose.
     const TDrawing& Compose(const TWorld& world, TView view, const TConversations* conversations,
                             std::span<const TAntId> inspected = {});

@@ -377,7 +377,7 @@ void TMainWindow::ShowView() {
         conversations_ = std::make_unique<TConversations>();
     }
     if (garden_.Started()) {
-        garden_.World().SetMeetingObserver(needed ? conversations_.get() : nullptr);
+        garden_.World().SetExchangeObserver(needed ? conversations_.get() : nullptr);
     }
     fieldView_->Show(view_, conversations_.get(), std::move(inspected));
 }
