@@ -8,76 +8,94 @@
 
 void TTalkLayer::TakeIn(const TConversations& conversations, uint64_t now, int32_t width,
                         int32_t height) {
+    constexpr uint64_t stampTicks = uint64_t{1} << 30;
     if (&conversations != source_ || conversations.Mark().Clearings != seen_.Clearings ||
-        width != width_ || height != height_ || now < lastNow_) {
+        width != width_ || height != height_ || now < lastNow_ || now - base_ >= stampTicks) {
         stamps_.assign(
             static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
+        lit_.clear();
         width_ = width;
         height_ = height;
         source_ = &conversations;
         seen_ = {conversations.Mark().Clearings, 0};
+        base_ = now > TConversations::Span ? now - TConversations::Span : 0;
     }
+    // The pixels whose line has aged out are dark again.
+    std::erase_if(lit_, [this, now](uint32_t pixel) {
+        if (Recent(stamps_[pixel], now)) {
+            return false;
+        }
+        stamps_[pixel] = 0;
+        return true;
+    });
     conversations.ForEachRecent(
         now, [this](const TConversation& conversation, uint64_t) { Stamp(conversation); }, seen_);
     seen_ = conversations.Mark();
     lastNow_ = now;
 }
 
-// Bresenham's walk from one ant to the other, as BlendLine walks it; a pixel keeps the newest
-// exchange, of two of the same tick the later one.
+bool TTalkLayer::Recent(uint32_t stamp, uint64_t now) const {
+    const uint64_t tick = base_ + (stamp >> 1) - 1;
+    return stamp != 0 && tick < now && tick + TConversations::Span >= now;
+}
+
+// Bresenham's walk from one ant to the other, as BlendLine walks it, along the stamps' rows; a
+// pixel keeps the newest exchange, of two of the same tick the later one.
 void TTalkLayer::Stamp(const TConversation& conversation) {
     const TIntPoint from = PixelOf(conversation.AntX, conversation.AntY);
     const TIntPoint to = PixelOf(conversation.OtherX, conversation.OtherY);
     if (from.X < 0 || from.Y < 0 || to.X < 0 || to.Y < 0 || from.X >= width_ || from.Y >= height_ ||
-        to.X >= width_ || to.Y >= height_) {
+        to.X >= width_ || to.Y >= height_ || conversation.Tick < base_) {
         return; // the ants stand in the field, which lies inside the picture
     }
-    const uint64_t stamp = ((conversation.Tick + 1) << 1) | (conversation.Contact ? 1 : 0);
+    const auto stamp = static_cast<uint32_t>(((conversation.Tick - base_ + 1) << 1) |
+                                             (conversation.Contact ? 1 : 0));
     const int32_t dx = std::abs(to.X - from.X);
     const int32_t dy = -std::abs(to.Y - from.Y);
-    const int32_t stepX = from.X < to.X ? 1 : -1;
-    const int32_t stepY = from.Y < to.Y ? 1 : -1;
+    const ptrdiff_t stepX = from.X < to.X ? 1 : -1;
+    const ptrdiff_t stepY = from.Y < to.Y ? width_ : -ptrdiff_t{width_};
+    const ptrdiff_t last = ptrdiff_t{to.Y} * width_ + to.X;
+    ptrdiff_t pixel = ptrdiff_t{from.Y} * width_ + from.X;
     int32_t error = dx + dy;
-    int32_t x = from.X;
-    int32_t y = from.Y;
     for (;;) {
-        uint64_t& pixel =
-            stamps_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-        if ((stamp >> 1) >= (pixel >> 1)) {
-            pixel = stamp;
+        uint32_t& stamped = stamps_[static_cast<size_t>(pixel)];
+        if (stamped == 0) {
+            lit_.push_back(static_cast<uint32_t>(pixel));
         }
-        if (x == to.X && y == to.Y) {
+        if ((stamp >> 1) >= (stamped >> 1)) {
+            stamped = stamp;
+        }
+        if (pixel == last) {
             return;
         }
         const int32_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
-            x += stepX;
+            pixel += stepX;
         }
         if (twice <= dx) {
             error += dx;
-            y += stepY;
+            pixel += stepY;
         }
     }
 }
 
 void TTalkLayer::DrawOver(TDrawing& drawing, uint64_t now) const {
-    const auto span = static_cast<int32_t>(TConversations::Span);
-    const int32_t width = std::min(width_, drawing.Width());
-    const int32_t height = std::min(height_, drawing.Height());
     Dim(drawing);
-    for (int32_t y = 0; y < height; ++y) {
-        TPixel* row = drawing.Line(y);
-        const uint64_t* stamps = stamps_.data() + static_cast<size_t>(y) * width_;
-        for (int32_t x = 0; x < width; ++x) {
-            const uint64_t stamp = stamps[x];
-            const uint64_t tick = (stamp >> 1) - 1; // for no stamp, beyond every tick
-            if (stamp == 0 || tick >= now || tick + TConversations::Span < now) {
-                continue;
-            }
-            const auto age = static_cast<int32_t>(now - 1 - tick);
-            const int32_t weight = OpaqueWeight * (span - age) / span;
-            row[x] = Blend((stamp & 1) != 0 ? ContactColour : ExchangeColour, row[x], weight);
+    if (drawing.Width() != width_ || drawing.Height() != height_) {
+        return;
+    }
+    const auto span = static_cast<int32_t>(TConversations::Span);
+    for (const uint32_t pixel : lit_) {
+        const uint32_t stamp = stamps_[pixel];
+        if (!Recent(stamp, now)) {
+            continue;
         }
+        const uint64_t tick = base_ + (stamp >> 1) - 1;
+        const auto age = static_cast<int32_t>(now - 1 - tick);
+        const int32_t weight = OpaqueWeight * (span - age) / span;
+        TPixel& shown = drawing.Line(static_cast<int32_t>(
+            pixel / static_cast<uint32_t>(width_)))[pixel % static_cast<uint32_t>(width_)];
+        shown = Blend((stamp & 1) != 0 ? ContactColour : ExchangeColour, shown, weight);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,9 +25,15 @@ public:
 
 private:
     void Stamp(const TConversation& conversation);
+    /// Whether a stamp is of the last Span ticks before Now.
+    bool Recent(uint32_t stamp, uint64_t now) const;
 
-    /// ((tick + 1) << 1) | contact per pixel, row after row; 0 for none.
-    std::vector<uint64_t> stamps_;
+    /// ((tick - base_ + 1) << 1) | contact per pixel, row after row; 0 for none. The layer
+    /// starts afresh before the ticks outgrow 31 bits.
+    std::vector<uint32_t> stamps_;
+    uint64_t base_ = 0;
+    std::vector<uint32_t> lit_; ///< the pixels with a stamp, each once
+
     int32_t width_ = 0;
     int32_t height_ = 0;
     const TConversations* source_ = nullptr;

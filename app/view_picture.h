@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -46,6 +47,7 @@ public:
 private:
     std::unique_ptr<TDrawing> picture_;
     TTalkLayer talk_;
+    std::array<std::unique_ptr<TDrawing>, 3> legends_; ///< by view, drawn when first needed
 };
 
 /// The colours a view draws and a film of it keeps exact: its scales' ends and some steps

@@ -1,7 +1,6 @@
 #include "app/view_strokes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -18,33 +17,22 @@ void BlendPixel(TDrawing& drawing, int32_t x, int32_t y, TPixel colour, int32_t 
     }
 }
 
-/// A coordinate as a pixel: far outside every surface when it is NaN or far off.
+/// A coordinate as a pixel: -1 when it is negative, NaN or far off.
 int32_t PixelCoordinate(float value) {
     constexpr float limit = 1.0e9f;
-    if (!(value > -limit && value < limit)) {
+    if (!(value >= 0.0f && value < limit)) {
         return -1;
     }
-    return static_cast<int32_t>(std::floor(value));
+    return static_cast<int32_t>(value);
 }
 
 } // namespace
-
-TPixel Blend(TPixel over, TPixel under, int32_t weight) {
-    const auto w = static_cast<uint32_t>(std::clamp(weight, 0, OpaqueWeight));
-    TPixel result = 0;
-    for (const int shift : {16, 8, 0}) {
-        const uint32_t a = (over >> shift) & 0xFF;
-        const uint32_t b = (under >> shift) & 0xFF;
-        result |= ((a * w + b * (OpaqueWeight - w)) >> 8) << shift;
-    }
-    return result;
-}
 
 void Dim(TDrawing& drawing) {
     for (int32_t y = 0; y < drawing.Height(); ++y) {
         TPixel* row = drawing.Line(y);
         for (int32_t x = 0; x < drawing.Width(); ++x) {
-            row[x] = (row[x] >> 1) & 0x7F7F7F;
+            row[x] = Dimmed(row[x]);
         }
     }
 }
@@ -113,6 +101,10 @@ void BlendBox(TDrawing& drawing, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     const int32_t top = std::max(y1, 0);
     const int32_t right = std::min(x2, drawing.Width() - 1);
     const int32_t bottom = std::min(y2, drawing.Height() - 1);
+    if (weight >= OpaqueWeight) {
+        drawing.FillRect(left, top, right, bottom, colour);
+        return;
+    }
     for (int32_t y = top; y <= bottom; ++y) {
         TPixel* row = drawing.Line(y);
         for (int32_t x = left; x <= right; ++x) {
