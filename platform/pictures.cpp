@@ -1,10 +1,8 @@
 #include "platform/pictures.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -110,14 +108,6 @@ struct TPngEncoder {
         }
     }
 };
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string PngFailure(const std::string& path) {
-    return "cannot write the PNG file \"" + path + "\": ";
-}
 
 // The error pointer of every libpng struct here is the std::string that takes the message.
 void PngError(png_structp png, png_const_charp message) {
@@ -293,20 +283,6 @@ TBitmap DecodePng(std::span<const uint8_t> data) {
     }
     ComposeOverBlack(decoder.Picture);
     return std::move(decoder.Picture);
-}
-
-void WritePng(const std::string& path, const TBitmap& bitmap) {
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
-        throw std::runtime_error(PngFailure(path) + "the picture is empty");
-    }
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (file == nullptr) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
-    WritePng(file.get(), path, bitmap);
-    if (std::fclose(file.release()) != 0) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
 }
 
 void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {

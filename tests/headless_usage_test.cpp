@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,8 +14,10 @@
 #include "runner/runner.h"
 #include "runner/state_dump.h"
 #include "support/file_text.h"
+#include "support/program_run.h"
 #include "support/refusal.h"
 #include "support/temp_dir.h"
+#include "wusel_version.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
     const TTempDir files;
     std::ofstream(files / "scenario.txt") << "tick 20\ndump " << files / "dump.txt"
                                           << "\n";
-    const std::string command =
-        std::string("'") + WUSEL_HEADLESS_PATH + "' --seed 5 '" + files / "scenario.txt" + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const TProgramRun run =
+        RunProgram(WUSEL_HEADLESS_PATH, {"--seed", "5", files / "scenario.txt"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::string dumped = ReadWholeFile(files / "dump.txt");
     std::vector<std::string> dumps;
     for (const uint32_t seed : {5u, 0u}) {
@@ -197,7 +198,8 @@ TEST(HeadlessArguments, NeedExactlyOneScenario) {
 
 TEST(HeadlessVersion, NamesTheProgramItsVersionAndItsLicence) {
     const std::string version = HeadlessVersion();
-    EXPECT_TRUE(version.starts_with("wuselgarten-headless " WUSEL_VERSION "\n")) << version;
+    EXPECT_TRUE(version.starts_with("wuselgarten-headless " + std::string(WuselVersion) + "\n"))
+        << version;
     EXPECT_NE(version.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 

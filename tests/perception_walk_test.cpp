@@ -10,6 +10,7 @@
 #include "colony/hormiguita.h"
 #include "colony/neighbour_filter.h"
 #include "colony/world.h"
+#include "support/filter_path_name.h"
 #include "support/program_start.h"
 
 namespace {
@@ -262,19 +263,7 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest,
-                         ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
-                                           TFilterPath::Avx2),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case TFilterPath::Scalar:
-                                 return std::string("Scalar");
-                             case TFilterPath::Sse2:
-                                 return std::string("Sse2");
-                             case TFilterPath::Avx2:
-                                 return std::string("Avx2");
-                             }
-                             return std::string("Unknown");
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest, ::testing::ValuesIn(FilterPaths()),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -1,40 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/file_text.h"
+#include "runner/sweep_plan.h"
+#include "support/program_run.h"
+#include "wusel_version.h"
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Stdout;
-    std::string Stderr;
-};
-
 /// Runs Program with Arguments where there is no display at all, as on a console or a server.
-TRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string stem = "wusel-help-" + std::to_string(::getpid());
-    const std::filesystem::path out = dir / (stem + ".out");
-    const std::filesystem::path err = dir / (stem + ".err");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program +
-                                "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
-    const int status = std::system(command.c_str());
-    TRun run;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Stdout = ReadWholeFile(out);
-    run.Stderr = ReadWholeFile(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
+TProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+    return RunCommandLine("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                          ShellQuoted(program) + " " + arguments);
 }
 
 struct TCase {
@@ -57,14 +37,15 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
     const std::vector<TCase> cases = {
         {"wuselgarten-headless", "--help", 0, "Usage: wuselgarten-headless [OPTION]... SCENARIO\n",
          ""},
-        {"wuselgarten-headless", "--version", 0, "wuselgarten-headless " WUSEL_VERSION "\n", ""},
+        {"wuselgarten-headless", "--version", 0,
+         "wuselgarten-headless " + std::string(WuselVersion) + "\n", ""},
         {"wuselgarten-headless", "--help --version", 0, "Usage: ", ""},
         {"wuselgarten-headless", "--fast s.txt", 2, "",
          "wuselgarten-headless: unknown option '--fast' (see --help)\n"},
         {"wuselgarten-headless", "--help=yes", 2, "",
          "wuselgarten-headless: option '--help' takes no value (see --help)\n"},
         {"wuselgarten", "--help", 0, "Aufruf: wuselgarten [OPTION]...\n", ""},
-        {"wuselgarten", "--version", 0, "wuselgarten " WUSEL_VERSION "\n", ""},
+        {"wuselgarten", "--version", 0, "wuselgarten " + std::string(WuselVersion) + "\n", ""},
         {"wuselgarten", "--fast", 2, "",
          "wuselgarten: unbekannte Option '--fast' (siehe --help)\n"},
         {"wuselgarten", "-platform offscreen", 2, "",
@@ -96,7 +77,7 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
             continue;
         }
         SCOPED_TRACE(std::string(c.Program) + " " + c.Arguments);
-        const TRun run = RunWithoutDisplay(*path, c.Arguments);
+        const TProgramRun run = RunWithoutDisplay(*path, c.Arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_EQ(run.Stdout.substr(0, c.StdoutStart.size()), c.StdoutStart);
         EXPECT_EQ(run.Stdout.empty(), c.StdoutStart.empty());

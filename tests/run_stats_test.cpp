@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +11,7 @@
 #include "runner/run_stats.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -101,36 +98,28 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
 TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
     const struct {
         const char* Scenario;
-        const char* Options;
+        std::vector<std::string> Options;
         double Ticks;
         double FramesComposed;
     } scenarios[] = {
-        {"tick 1200\\ntick 300\\n", "--stats", 300.0, 0.0},
-        {"tick 1200\\ntick 300\\n", "--stats --every-frame", 300.0, 300.0},
-        {"apply \"5000\" \"0.2\" \"1\"\\ntick 50\\ntick 150\\n", "--stats", 150.0, 0.0}};
+        {"tick 1200\ntick 300\n", {"--stats"}, 300.0, 0.0},
+        {"tick 1200\ntick 300\n", {"--stats", "--every-frame"}, 300.0, 300.0},
+        {"apply \"5000\" \"0.2\" \"1\"\ntick 50\ntick 150\n", {"--stats"}, 150.0, 0.0}};
     for (const auto& [scenario, options, ticks, framesComposed] : scenarios) {
-        SCOPED_TRACE(std::string(scenario) + " " + options);
-        char path[] = "/tmp/wusel-stats-XXXXXX";
-        const int descriptor = mkstemp(path);
-        ASSERT_GE(descriptor, 0);
-        close(descriptor);
-        const std::string command = std::string("printf '") + scenario + "' | '" +
-                                    WUSEL_HEADLESS_PATH + "' " + options + " - > " + path;
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        SCOPED_TRACE(std::string(scenario) + " " + options.back());
+        std::vector<std::string> arguments = options;
+        arguments.emplace_back("-");
+        const TProgramRun run = RunProgram(WUSEL_HEADLESS_PATH, arguments, {.Input = scenario});
+        ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
         std::map<std::string, double> figures;
         std::vector<std::string> names;
-        {
-            FILE* file = std::fopen(path, "r");
-            ASSERT_NE(file, nullptr);
-            char name[64];
-            double value = 0.0;
-            while (std::fscanf(file, "%63s %lf", name, &value) == 2) {
-                figures[name] = value;
-                names.push_back(name);
-            }
-            std::fclose(file);
+        std::istringstream lines(run.Stdout);
+        std::string name;
+        double value = 0.0;
+        while (lines >> name >> value) {
+            figures[name] = value;
+            names.push_back(name);
         }
-        std::remove(path);
         const std::vector<std::string> expected = {"ticks",
                                                    "frames_composed",
                                                    "seconds",

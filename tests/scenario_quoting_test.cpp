@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct TFormatCase {
     std::string Line;
 };
 
+void PrintTo(const TFormatCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
 TCommand Make(TCommandKind kind) {
     TCommand command;
     command.Kind = kind;
@@ -108,7 +113,7 @@ TEST_P(FormatCommandTest, WritesALineThatReadsBackAsTheCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FormatCommandTest, ::testing::ValuesIn(FormatCases()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(FormatCommand, RefusesAToolThatIsNone) {
     for (const int32_t tool : {-1, 5}) {

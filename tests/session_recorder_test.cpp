@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/garden.h"
@@ -84,6 +85,10 @@ struct TBadPlace {
     std::string Path; ///< relative to the test's directory when it does not start with '/'
 };
 
+void PrintTo(const TBadPlace& place, std::ostream* out) {
+    *out << place.Name;
+}
+
 class RecordingPlaceTest : public ::testing::TestWithParam<TBadPlace> {};
 
 // A file that cannot be made, or a disk that takes nothing, is an error that names the path.
@@ -106,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Places, RecordingPlaceTest,
                          ::testing::Values(TBadPlace{"MissingDirectory", "missing/s.txt"},
                                            TBadPlace{"Directory", "a directory"},
                                            TBadPlace{"FullDisk", "/dev/full"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
     TSessionRecorder recorder(path, 0);

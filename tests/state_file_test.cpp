@@ -23,6 +23,7 @@
 #include "support/invariants.h"
 #include "support/program_start.h"
 #include "support/surfaces.h"
+#include "support/sysfs_refusal.h"
 #include "support/temp_dir.h"
 #include "world/scenery.h"
 
@@ -643,8 +644,7 @@ TEST_F(StateFileTest, ASaveThatFailsSaysWhyAndLeavesNothingBehind) {
         {dir / "no/colony.txt", "No such file or directory"},
         {dir / "folder", "Is a directory"},
         {"/dev/full", "No space left on device"},
-        // sysfs lets no one, not even root, create a file.
-        {"/sys/colony.txt", "Permission denied"},
+        {"/sys/colony.txt", SysfsRefusal("/sys/colony.txt")},
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);

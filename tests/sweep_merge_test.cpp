@@ -1,7 +1,5 @@
 #include "runner/sweep_merge.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "runner/sweep_plan.h"
 #include "support/file_text.h"
+#include "support/program_run.h"
 #include "support/refusal.h"
 #include "support/temp_dir.h"
 
@@ -85,23 +84,12 @@ TEST(SweepPlan, OneQuotedCommandLinePerRun) {
     }
 }
 
-struct TProgramRun {
-    int ExitCode = -1;
-    std::string Stdout;
-    std::string Stderr;
-};
-
 /// Runs a shell command in Dir, with the runner's path as $RUNNER.
 TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
-    const std::string line = "cd '" + dir.Path().string() +
-                             "' && RUNNER='" WUSEL_HEADLESS_PATH "' && (" + command +
-                             ") >stdout.txt 2>stderr.txt";
-    const int status = std::system(line.c_str());
-    TProgramRun run;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Stdout = ReadWholeFile(dir / "stdout.txt");
-    run.Stderr = ReadWholeFile(dir / "stderr.txt");
-    return run;
+    return RunCommandLine(
+        "(" + command + ")",
+        {.Directory = dir.Path().string(),
+         .Environment = "export RUNNER=" + ShellQuoted(WUSEL_HEADLESS_PATH) + ";"});
 }
 
 const std::string Sweep = "vary randomness 0.1 0.4\nvary seed 0 1 2\n"
@@ -134,8 +122,12 @@ TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
     EXPECT_EQ(std::count(plan.Stdout.begin(), plan.Stdout.end(), '\n'), 6);
     EXPECT_NE(plan.Stdout.find(" --sweep sweep.txt --run 6 --out row-6.csv\n"), std::string::npos)
         << plan.Stdout;
-    const TProgramRun spread = RunShell(
-        dir, "\"$RUNNER\" --sweep sweep.txt --plan | parallel --will-cite --halt now,fail=1 -j 3");
+    // parallel keeps its own files in a folder of the test's, not in the user's home.
+    const TTempDir parallelHome;
+    const TProgramRun spread =
+        RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --plan | PARALLEL_HOME=" +
+                          ShellQuoted(parallelHome.Path().string()) +
+                          " parallel --will-cite --halt now,fail=1 -j 3");
     ASSERT_EQ(spread.ExitCode, 0) << spread.Stderr;
     const TProgramRun merged = RunShell(dir, "\"$RUNNER\" --merge --out merged.csv row-*.csv");
     ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,7 +116,6 @@ private:
 
 // The window's place is kept in QSettings: here in a folder of the test's own.
 void TStatsWindowTest::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(settings_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
 }
