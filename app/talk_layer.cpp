@@ -1,7 +1,6 @@
 #include "app/talk_layer.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/view_picture.h"
 #include "app/view_strokes.h"
@@ -39,8 +38,8 @@ bool TTalkLayer::Recent(uint32_t stamp, uint64_t now) const {
     return stamp != 0 && tick < now && tick + TConversations::Span >= now;
 }
 
-// Bresenham's walk from one ant to the other, as BlendLine walks it, along the stamps' rows; a
-// pixel keeps the newest exchange, of two of the same tick the later one.
+// The line from one ant to the other, as BlendLine draws it; a pixel keeps the newest exchange,
+// of two of the same tick the later one.
 void TTalkLayer::Stamp(const TConversation& conversation) {
     const TIntPoint from = PixelOf(conversation.AntX, conversation.AntY);
     const TIntPoint to = PixelOf(conversation.OtherX, conversation.OtherY);
@@ -50,34 +49,17 @@ void TTalkLayer::Stamp(const TConversation& conversation) {
     }
     const auto stamp = static_cast<uint32_t>(((conversation.Tick - base_ + 1) << 1) |
                                              (conversation.Contact ? 1 : 0));
-    const int32_t dx = std::abs(to.X - from.X);
-    const int32_t dy = -std::abs(to.Y - from.Y);
-    const ptrdiff_t stepX = from.X < to.X ? 1 : -1;
-    const ptrdiff_t stepY = from.Y < to.Y ? width_ : -ptrdiff_t{width_};
-    const ptrdiff_t last = ptrdiff_t{to.Y} * width_ + to.X;
-    ptrdiff_t pixel = ptrdiff_t{from.Y} * width_ + from.X;
-    int32_t error = dx + dy;
-    for (;;) {
-        uint32_t& stamped = stamps_[static_cast<size_t>(pixel)];
+    ForEachLinePixel(from, to, [this, stamp](int32_t x, int32_t y) {
+        const size_t pixel =
+            static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+        uint32_t& stamped = stamps_[pixel];
         if (stamped == 0) {
             lit_.push_back(static_cast<uint32_t>(pixel));
         }
         if ((stamp >> 1) >= (stamped >> 1)) {
             stamped = stamp;
         }
-        if (pixel == last) {
-            return;
-        }
-        const int32_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            pixel += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            pixel += stepY;
-        }
-    }
+    });
 }
 
 void TTalkLayer::DrawOver(TDrawing& drawing, uint64_t now) const {

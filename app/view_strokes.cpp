@@ -1,7 +1,6 @@
 #include "app/view_strokes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -42,35 +41,15 @@ TIntPoint PixelOf(float x, float y) {
 }
 
 void BlendLine(TDrawing& drawing, TIntPoint from, TIntPoint to, TPixel colour, int32_t weight) {
-    // Bresenham's walk; a line with an end far outside is left out rather than walked.
     constexpr int32_t farOff = 1 << 20;
     for (const int32_t c : {from.X, from.Y, to.X, to.Y}) {
         if (c < -farOff || c > farOff) {
             return;
         }
     }
-    const int32_t dx = std::abs(to.X - from.X);
-    const int32_t dy = -std::abs(to.Y - from.Y);
-    const int32_t stepX = from.X < to.X ? 1 : -1;
-    const int32_t stepY = from.Y < to.Y ? 1 : -1;
-    int32_t error = dx + dy;
-    int32_t x = from.X;
-    int32_t y = from.Y;
-    for (;;) {
+    ForEachLinePixel(from, to, [&drawing, colour, weight](int32_t x, int32_t y) {
         BlendPixel(drawing, x, y, colour, weight);
-        if (x == to.X && y == to.Y) {
-            return;
-        }
-        const int32_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
+    });
 }
 
 void DrawRing(TDrawing& drawing, TIntPoint centre, int32_t radius, TPixel colour) {

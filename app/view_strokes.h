@@ -33,7 +33,34 @@ void Dim(TDrawing& drawing);
 /// dropped. A point left of or above the surface, NaN and far-off values give (-1, -1), outside
 /// every surface.
 TIntPoint PixelOf(float x, float y);
-/// The pixels of the line from one point to the other, both included, blended with the colour.
+/// Calls Visit(x, y) for each pixel of the line from one point to the other, both included, in
+/// Bresenham's walk from From.
+template <class TVisit> void ForEachLinePixel(TIntPoint from, TIntPoint to, TVisit visit) {
+    const int32_t dx = to.X > from.X ? to.X - from.X : from.X - to.X;
+    const int32_t dy = to.Y > from.Y ? from.Y - to.Y : to.Y - from.Y;
+    const int32_t stepX = from.X < to.X ? 1 : -1;
+    const int32_t stepY = from.Y < to.Y ? 1 : -1;
+    int32_t error = dx + dy;
+    int32_t x = from.X;
+    int32_t y = from.Y;
+    for (;;) {
+        visit(x, y);
+        if (x == to.X && y == to.Y) {
+            return;
+        }
+        const int32_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+/// The pixels of the line from one point to the other, both included, blended with the colour;
+/// a line with an end far outside is left out.
 void BlendLine(TDrawing& drawing, TIntPoint from, TIntPoint to, TPixel colour, int32_t weight);
 /// The outline of the circle of that radius around the centre, in the colour.
 void DrawRing(TDrawing& drawing, TIntPoint centre, int32_t radius, TPixel colour);
