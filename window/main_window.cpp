@@ -269,6 +269,9 @@ void TMainWindow::RunLoop() {
 // but during a replay the field takes no presses.
 void TMainWindow::OnFieldPressed(QPoint point) {
     if (watching_) {
+        if (!garden_.Started()) {
+            return;
+        }
         if (const std::optional<TAntId> ant = NearestAnt(garden_.World(), point.x(), point.y())) {
             Inspect(*ant);
         }
