@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/output_file.h"
+
 // libjpeg and libpng report errors by jumping back to a setjmp point. Each jump target below
 // is a small function whose own locals are never read after a jump, and whose callers own
 // everything that needs releasing, so no destructor is skipped.
@@ -109,10 +111,6 @@ struct TPngEncoder {
             png_destroy_write_struct(&Png, &Info);
         }
     }
-};
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 std::string PngFailure(const std::string& path) {
@@ -299,14 +297,9 @@ void WritePng(const std::string& path, const TBitmap& bitmap) {
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
         throw std::runtime_error(PngFailure(path) + "the picture is empty");
     }
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (file == nullptr) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
-    WritePng(file.get(), path, bitmap);
-    if (std::fclose(file.release()) != 0) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
+    TOutputFile file(path, "PNG");
+    WritePng(file.File(), path, bitmap);
+    file.Commit();
 }
 
 void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {
@@ -323,7 +316,12 @@ void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {
         throw std::runtime_error(PngFailure(path) + "libpng could not be initialised");
     }
     encoder.Row.resize(static_cast<size_t>(bitmap.Width()) * 3);
+    errno = 0;
     if (!RunPng(encoder, file, bitmap)) {
-        throw std::runtime_error(PngFailure(path) + encoder.Message);
+        // libpng says only "Write Error" when the stream fails; the stream knows why.
+        const int error = errno;
+        throw std::runtime_error(PngFailure(path) + (std::ferror(file) != 0 && error != 0
+                                                         ? std::string(std::strerror(error))
+                                                         : encoder.Message));
     }
 }

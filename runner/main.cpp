@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "platform/temporary_files.h"
 #include "runner/counting_new.h"
 #include "runner/exit_status.h"
 #include "runner/run_stats.h"
@@ -24,6 +25,7 @@ void PrintOutOfMemory(const std::string& doing) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RemoveTemporaryFilesOnSignals();
     THeadlessArguments options;
     try {
         options = ReadHeadlessArguments(ArgumentsOf(argc, argv));

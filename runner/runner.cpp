@@ -6,6 +6,7 @@
 
 #include "app/state_file.h"
 #include "platform/film_palette.h"
+#include "platform/output_file.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
 #include "runner/state_dump.h"
@@ -43,7 +44,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         break;
     }
     case TCommandKind::Dump:
-        WriteFile(command.Path, FormatState(garden_.World()));
+        WriteOutputFile(command.Path, "dump", FormatState(garden_.World()));
         break;
     case TCommandKind::Snapshot:
         // Composed from the state as it is now, so that it matches a dump at the same point
@@ -52,7 +53,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         WritePng(command.Path, garden_.World().Map().Frame().Bitmap());
         break;
     case TCommandKind::Mask:
-        WriteFile(command.Path, FormatMask(garden_.World().StartMask()));
+        WriteOutputFile(command.Path, "mask", FormatMask(garden_.World().StartMask()));
         break;
     case TCommandKind::Save:
         SaveGarden(garden_, command.Path);

@@ -14,6 +14,7 @@
 #include "runner/sweep_plan.h"
 #include "support/file_text.h"
 #include "support/refusal.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -85,25 +86,6 @@ TEST(SweepPlan, OneQuotedCommandLinePerRun) {
     }
 }
 
-struct TProgramRun {
-    int ExitCode = -1;
-    std::string Stdout;
-    std::string Stderr;
-};
-
-/// Runs a shell command in Dir, with the runner's path as $RUNNER.
-TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
-    const std::string line = "cd '" + dir.Path().string() +
-                             "' && RUNNER='" WUSEL_HEADLESS_PATH "' && (" + command +
-                             ") >stdout.txt 2>stderr.txt";
-    const int status = std::system(line.c_str());
-    TProgramRun run;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Stdout = ReadWholeFile(dir / "stdout.txt");
-    run.Stderr = ReadWholeFile(dir / "stderr.txt");
-    return run;
-}
-
 const std::string Sweep = "vary randomness 0.1 0.4\nvary seed 0 1 2\n"
                           "press 300 230 food\npress 200 230 nest\ntick 150\n";
 
@@ -157,10 +139,10 @@ TEST(SweepProgram, AFailedRunIsNamedAndTheOthersKeepTheirRows) {
     const TProgramRun run = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs 2");
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Stderr,
-              "wuselgarten-headless: run 1 (seed 0): cannot write d0/state.txt: No such file or "
-              "directory\n"
-              "wuselgarten-headless: run 3 (seed 2): cannot write d2/state.txt: No such file or "
-              "directory\n"
+              "wuselgarten-headless: run 1 (seed 0): cannot write the dump file \"d0/state.txt\": "
+              "No such file or directory\n"
+              "wuselgarten-headless: run 3 (seed 2): cannot write the dump file \"d2/state.txt\": "
+              "No such file or directory\n"
               "wuselgarten-headless: 2 of 3 runs failed; the table holds the rows of the others\n");
     EXPECT_TRUE(run.Stdout.starts_with("run,seed,tick,")) << run.Stdout;
     EXPECT_NE(run.Stdout.find("\n2,1,3,"), std::string::npos) << run.Stdout;

@@ -1,9 +1,14 @@
 #include "window/screenshot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
+#include "platform/output_file.h"
 #include "window/main_window.h"
 
 TWindowShot::TWindowShot(TMainWindow& window, std::string path, uint64_t ticks)
@@ -18,8 +23,17 @@ void TWindowShot::AfterTick() {
         return;
     }
     const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB888);
-    error_ = picture.save(QString::fromStdString(path_), "PNG")
-                 ? ""
-                 : "das Bild lässt sich nicht schreiben: " + path_;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    error_.clear();
+    try {
+        if (!picture.save(&buffer, "PNG")) {
+            throw std::runtime_error("no PNG");
+        }
+        WriteOutputFile(path_, "PNG", std::string_view(png.constData(), png.size()));
+    } catch (const std::exception&) {
+        error_ = "das Bild lässt sich nicht schreiben: " + path_;
+    }
     window_.close();
 }
