@@ -1,53 +1,29 @@
 #include "platform/output_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/temporary_files.h"
 
 namespace {
 
 // Tries this many temporary names before giving up.
 constexpr int NameAttempts = 100;
-// Links followed from one name to the next before the path counts as a loop, as the kernel's.
-constexpr int MaxLinkHops = 40;
 
 #ifdef O_PATH
 constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-/// The path with every symbolic link at its end followed; 0, or the error that stops it.
-int FollowLinks(std::string path, std::string& target) {
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            target = path;
-            return 0;
-        }
-        std::vector<char> link(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) +
-                               1);
-        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-        if (length < 0) {
-            return errno;
-        }
-        const std::filesystem::path next(std::string(link.data(), static_cast<size_t>(length)));
-        path = next.is_absolute() ? next.string()
-                                  : (std::filesystem::path(path).parent_path() / next).string();
-    }
-    return ELOOP;
-}
 
 /// A short name beside the target that no other file of this process uses at the same time:
 /// the process, the file object, the clock and the attempt make it; creating it exclusively

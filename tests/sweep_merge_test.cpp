@@ -153,6 +153,7 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
     const TTempDir dir;
     std::ofstream(dir / "sweep.txt") << "vary seed 0 1\ntick 1\n";
     std::ofstream(dir / "bad.txt") << "tick 1\nvary seed 0 1\n";
+    std::ofstream(dir / "one.txt") << "tick 1\n";
     struct TCase {
         const char* Arguments;
         int ExitCode;
@@ -161,6 +162,7 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
     const TCase cases[] = {
         {"--sweep sweep.txt --run 3", 2,
          "wuselgarten-headless: --run 3: the sweep has only 2 runs\n"},
+        {"--sweep one.txt --run 3", 2, "wuselgarten-headless: --run 3: the sweep has only 1 run\n"},
         {"--run 0 sweep.txt", 2,
          "wuselgarten-headless: --run takes a whole number from 1 to 1000000, not '0' (see "
          "--help)\n"},
