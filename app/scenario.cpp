@@ -398,6 +398,25 @@ std::vector<TCommand> ParseScenario(std::string_view text) {
     return commands;
 }
 
+TRecordedScenario ParseRecordedScenario(std::string_view text) {
+    try {
+        return {ParseScenario(text), std::nullopt};
+    } catch (const TScenarioError& error) {
+        const size_t lastBreak = text.find_last_of("\r\n");
+        const size_t lastStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+        if (lastStart >= text.size()) {
+            throw;
+        }
+        int64_t before = 0;
+        ForEachScenarioLine(text.substr(0, lastStart),
+                            [&before](std::string_view, int64_t line) { before = line; });
+        if (error.Line != before + 1) {
+            throw;
+        }
+        return {ParseScenario(text.substr(0, lastStart)), error};
+    }
+}
+
 TScenarioFileError::TScenarioFileError(const std::string& message) : std::runtime_error(message) {}
 
 std::string ReadScenarioFile(const std::string& path) {

@@ -122,6 +122,18 @@ std::optional<TCommand> ParseScenarioLine(std::string_view line, int64_t lineNum
 /// Parses a whole scenario, line by line; throws TScenarioError for the first malformed line.
 std::vector<TCommand> ParseScenario(std::string_view text);
 
+/// A recording as a replay reads it: its commands, and, when its last line has no line break
+/// and is malformed (a recording cut off in the middle of a line), that line's error, the line
+/// left out.
+struct TRecordedScenario {
+    std::vector<TCommand> Commands;
+    std::optional<TScenarioError> Unfinished;
+};
+
+/// Parses a scenario as ParseScenario does, but leaves out an unfinished last line that does
+/// not parse, giving its error instead of throwing it.
+TRecordedScenario ParseRecordedScenario(std::string_view text);
+
 /// The bytes of the scenario file at Path, or of standard input for "-"; throws
 /// TScenarioFileError "PATH: line N is longer than 1 MB" or "PATH is larger than 256 MB (at line
 /// N)", and std::runtime_error "cannot read PATH: reason".

@@ -146,6 +146,29 @@ void TOutputFile::Commit() {
     Discard();
 }
 
+int TOutputFile::Publish() {
+    if (file_ == nullptr) {
+        Fail("the file is closed");
+    }
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+        Fail(std::strerror(errno != 0 ? errno : EIO));
+    }
+    const int descriptor = dup(fileno(file_));
+    if (descriptor < 0) {
+        Fail(std::strerror(errno));
+    }
+    if (!temporaryName_.empty()) {
+        if (renameat(directory_, temporaryName_.c_str(), directory_, finalName_.c_str()) != 0) {
+            const std::string reason = std::strerror(errno);
+            close(descriptor);
+            Fail(reason);
+        }
+        temporaryName_.clear();
+    }
+    Discard();
+    return descriptor;
+}
+
 void TOutputFile::Fail(const std::string& reason) {
     Discard();
     throw std::runtime_error("cannot write the " + kind_ + " file \"" + path_ + "\": " + reason);

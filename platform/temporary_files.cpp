@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,5 +89,22 @@ void RemoveTemporaryFilesOnSignals() {
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
+    }
+}
+
+TTemporaryNote::TTemporaryNote(const std::string& path, bool folder) {
+    const std::filesystem::path file(path);
+    const std::string parent = file.parent_path().empty() ? "." : file.parent_path().string();
+    directory_ = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_ >= 0) {
+        slot_ = NoteTemporaryFile(directory_, file.filename().string(), folder);
+    }
+}
+
+// Forgotten before the descriptor closes, so that the handlers never use a reused one.
+TTemporaryNote::~TTemporaryNote() {
+    ForgetTemporaryFile(slot_);
+    if (directory_ >= 0) {
+        close(directory_);
     }
 }

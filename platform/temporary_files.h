@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The process's temporary files and folders that a signal must not leave behind: each is noted
@@ -22,3 +23,17 @@ void RemoveTemporaryFiles();
 /// On SIGINT, SIGTERM and SIGHUP (unless ignored) removes the noted files and then ends the
 /// process as the signal would have.
 void RemoveTemporaryFilesOnSignals();
+
+// A note of a temporary file or folder at Path for the signal handlers, kept while it lives; a
+// path whose folder cannot be opened is not noted.
+class TTemporaryNote {
+public:
+    TTemporaryNote(const std::string& path, bool folder);
+    ~TTemporaryNote();
+    TTemporaryNote(const TTemporaryNote&) = delete;
+    TTemporaryNote& operator=(const TTemporaryNote&) = delete;
+
+private:
+    int directory_ = -1;
+    int slot_ = -1;
+};

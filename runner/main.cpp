@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/scenario.h"
@@ -44,7 +45,12 @@ int main(int argc, char** argv) {
         options.ScenarioPath == "-" ? "standard input" : options.ScenarioPath;
     std::vector<TCommand> commands;
     try {
-        commands = ParseScenario(ReadScenarioFile(options.ScenarioPath));
+        TRecordedScenario scenario = ParseRecordedScenario(ReadScenarioFile(options.ScenarioPath));
+        if (scenario.Unfinished) {
+            PrintError(scenarioName + ": the last line has no line feed and is left out (a " +
+                       "recording cut off?): " + scenario.Unfinished->what());
+        }
+        commands = std::move(scenario.Commands);
     } catch (const TScenarioError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return ExitBadInput;

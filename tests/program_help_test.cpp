@@ -110,4 +110,23 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
     }
 }
 
+// Help and version that cannot reach standard output are a failure of both programs.
+TEST(ProgramHelp, AFullOutputIsAFailure) {
+    const std::vector<std::string> programs = Programs();
+    for (const std::string& program : programs) {
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(program + " " + option);
+            const std::filesystem::path err = std::filesystem::temp_directory_path() /
+                                              ("wusel-full-" + std::to_string(::getpid()) + ".err");
+            const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + program + "' " +
+                                        option + " >/dev/full 2>'" + err.string() + "'";
+            const int status = std::system(command.c_str());
+            const std::string stderrText = ReadWholeFile(err);
+            std::filesystem::remove(err);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+            EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+#include "app/scenario.h"
+
 // The window's messages about files, in German, built from the core's error messages.
 
 /// What an error message says about the file at Path: the part after the path ("PATH: ..." or
@@ -10,5 +12,12 @@
 /// becomes "Zeile N:".
 QString ProblemDetail(const std::string& message, const std::string& path);
 
+/// The reason of a system error number in German ("kein Platz mehr auf dem Gerät"), or the
+/// system's own text for one that the window's messages do not expect.
+std::string GermanReason(int error);
+
 /// The file's name as a message names it: „PATH“.
 QString Named(const QString& path);
+
+/// That the scenario at Path ends in an unfinished line, which its replay leaves out.
+QString UnfinishedLine(const QString& path, const TScenarioError& error);

@@ -70,6 +70,12 @@ void TMainWindow::ShowPanelTexts() {
 
 bool TMainWindow::SaveState(const QString& path) {
     const std::string file = path.toStdString();
+    if (Recording() && session_.Recorder->Uses(file)) {
+        ShowProblem(QStringLiteral("Der Zustand lässt sich nicht als %1 speichern:\nDie laufende "
+                                   "Aufnahme braucht diese Datei so, wie sie ist.")
+                        .arg(Named(path)));
+        return false;
+    }
     try {
         SaveGarden(garden_, file);
     } catch (const std::exception& error) {
@@ -94,6 +100,7 @@ bool TMainWindow::LoadState(const QString& path) {
         return false;
     }
     session_.Replay.reset();
+    session_.Inputs.push_back(file);
     RestartStatistics();
     Record([&](TSessionRecorder& recorder) {
         recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
@@ -111,6 +118,12 @@ bool TMainWindow::StartRecording(const QString& path) {
     }
     if (Replaying()) {
         ShowProblem(NoRecordingDuringReplay());
+        return false;
+    }
+    if (IsInputOf(session_, path.toStdString())) {
+        ShowProblem(QStringLiteral("Die Aufnahme %1 würde eine Datei überschreiben, die diese "
+                                   "Sitzung gelesen hat; bitte einen anderen Namen wählen.")
+                        .arg(Named(path)));
         return false;
     }
     const QString startState = StartStateOf(path);
@@ -171,9 +184,9 @@ bool TMainWindow::StartReplay(const QString& path) {
         return false;
     }
     const std::string file = path.toStdString();
-    std::vector<TCommand> commands;
+    TRecordedScenario scenario;
     try {
-        commands = ParseScenario(ReadScenarioFile(file));
+        scenario = ParseRecordedScenario(ReadScenarioFile(file));
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Das Szenario %1 wird nicht abgespielt:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));
@@ -189,11 +202,15 @@ bool TMainWindow::StartReplay(const QString& path) {
     }
     ShowPanelTexts();
     RestartStatistics();
-    session_.Replay = std::make_unique<TSessionReplay>(std::move(commands));
+    session_.Replay = std::make_unique<TSessionReplay>(std::move(scenario.Commands));
+    session_.Inputs.push_back(file);
     RunReplay();
     garden_.ComposeFrame();
     fieldView_->update();
     ShowStateInTitle();
+    if (scenario.Unfinished) {
+        ShowProblem(UnfinishedLine(path, *scenario.Unfinished));
+    }
     return true;
 }
 
@@ -238,14 +255,12 @@ void TMainWindow::StartFilm() {
     if (!garden_.Started() || Filming()) {
         return;
     }
-    auto directory = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<TFilmFolder> directory;
     const TDrawing& frame = garden_.World().Map().Frame();
     try {
-        if (!directory->isValid()) {
-            throw std::runtime_error(directory->errorString().toStdString());
-        }
+        directory = std::make_unique<TFilmFolder>();
         session_.Film = std::make_unique<TSessionFilm>(
-            directory->filePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
+            directory->FilePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
             frame.Height(), MakeFilmPalette());
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Der Film lässt sich nicht beginnen:\n%1")
@@ -284,7 +299,7 @@ void TMainWindow::AfterTick() {
 }
 
 void TMainWindow::SaveFilm() {
-    const std::unique_ptr<QTemporaryDir> directory = std::move(session_.FilmDirectory);
+    const std::unique_ptr<TFilmFolder> directory = std::move(session_.FilmDirectory);
     const std::unique_ptr<TSessionFilm> film = std::move(session_.Film);
     ShowStateInTitle();
     if (film->FrameCount() == 0) {
