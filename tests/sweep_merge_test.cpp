@@ -34,6 +34,16 @@ TEST(SweepMerge, RowsComeInTheOrderOfTheirRunWhateverTheFiles) {
     EXPECT_EQ(MergeSweepTables(tables), merged);
 }
 
+// A table whose lines end in a carriage return and a line feed (one edited on another system)
+// is read as the same table.
+TEST(SweepMerge, LinesEndedByACarriageReturnAreRead) {
+    const std::vector<TSweepTable> tables = {{"crlf.csv", "run,seed,tick\r\n2,\"0,1\",9\r\n"},
+                                             {"a.csv", Header + "1,6,9\n"}};
+    EXPECT_EQ(MergeSweepTables(tables), Header + "1,6,9\n2,\"0,1\",9\n");
+    EXPECT_EQ(MergeSweepTables({{"x.csv", "run,food_left,source_bites\n1,2.5,3:4;17:1\n"}}),
+              "run,food_left,source_bites\n1,2.5,3:4;17:1\n");
+}
+
 TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
     struct TCase {
         std::vector<TSweepTable> Tables;
@@ -55,6 +65,18 @@ TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
         {{{"a.csv", Header + "01,5,9\n"}}, "a.csv: line 2 has no run number"},
         {{{"a.csv", Header + "0,5,9\n"}}, "a.csv: line 2 has no run number"},
         {{{"a.csv", Header + "\n"}}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "1,5,9,9\n"}}, "a.csv: line 2 has 4 columns; the header has 3"},
+        {{{"a.csv", Header + "1,5\n"}}, "a.csv: line 2 has 2 columns; the header has 3"},
+        {{{"a.csv", Header + "1,5,abc\n"}},
+         "a.csv: line 2 has 'abc' in its column tick, which holds a whole number"},
+        {{{"a.csv", Header + "1,\"5,9\n"}},
+         "a.csv: line 2 has a quote that is not closed, or text after a closing quote"},
+        {{{"a.csv", Header + "1,\"5\"x,9\n"}},
+         "a.csv: line 2 has a quote that is not closed, or text after a closing quote"},
+        {{{"a.csv", "run,food_left,source_bites\n1,x,\n"}},
+         "a.csv: line 2 has 'x' in its column food_left, which holds a number"},
+        {{{"a.csv", "run,food_left,source_bites\n1,2.5,3:4;\n"}},
+         "a.csv: line 2 has '3:4;' in its column source_bites, which holds a list of ID:COUNT"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -100,7 +122,7 @@ TEST(SweepProgram, TheTableIsTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(four.Stdout, "");
     EXPECT_EQ(ReadWholeFile(dir / "t.csv"), one.Stdout);
     EXPECT_EQ(std::count(one.Stdout.begin(), one.Stdout.end(), '\n'), 7);
-    EXPECT_TRUE(one.Stdout.starts_with("run,randomness,seed,tick,")) << one.Stdout;
+    EXPECT_TRUE(one.Stdout.starts_with("run,vary_randomness,vary_seed,tick,")) << one.Stdout;
 }
 
 TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
@@ -144,7 +166,7 @@ TEST(SweepProgram, AFailedRunIsNamedAndTheOthersKeepTheirRows) {
               "wuselgarten-headless: run 3 (seed 2): cannot write the dump file \"d2/state.txt\": "
               "No such file or directory\n"
               "wuselgarten-headless: 2 of 3 runs failed; the table holds the rows of the others\n");
-    EXPECT_TRUE(run.Stdout.starts_with("run,seed,tick,")) << run.Stdout;
+    EXPECT_TRUE(run.Stdout.starts_with("run,vary_seed,tick,")) << run.Stdout;
     EXPECT_NE(run.Stdout.find("\n2,1,3,"), std::string::npos) << run.Stdout;
     EXPECT_EQ(std::count(run.Stdout.begin(), run.Stdout.end(), '\n'), 2);
 }
