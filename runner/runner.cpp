@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/saved_state.h"
 #include "app/state_file.h"
 #include "platform/film_palette.h"
 #include "platform/output_file.h"
@@ -21,7 +22,38 @@ void TCommandRunner::Run(const TCommand& command) {
     }
 }
 
+namespace {
+
+/// The ticks the command runs.
+int64_t TicksOf(const TCommand& command) {
+    switch (command.Kind) {
+    case TCommandKind::Tick:
+        return command.Ticks;
+    case TCommandKind::Film:
+    case TCommandKind::Frames:
+        return command.Every * command.Frames;
+    default:
+        return 0;
+    }
+}
+
+/// Refuses a command whose ticks would take the colony past the largest tick that a saved
+/// state holds, which its own load would refuse.
+void CheckTicks(const TGarden& garden, const TCommand& command) {
+    const auto ticks = static_cast<uint64_t>(TicksOf(command));
+    const uint64_t now = garden.World().TickCount();
+    if (ticks > 0 && now > MaxSavedTick - ticks) {
+        throw std::runtime_error("line " + std::to_string(command.Line) + ": " +
+                                 std::to_string(ticks) + " ticks from tick " + std::to_string(now) +
+                                 " would pass tick " + std::to_string(MaxSavedTick) +
+                                 ", the largest a saved state holds");
+    }
+}
+
+} // namespace
+
 void TCommandRunner::RunCommand(const TCommand& command) {
+    CheckTicks(garden_, command);
     // A running series writes its rows after the ticks of every command that runs ticks.
     const auto afterTick = [this] {
         if (stats_) {

@@ -674,9 +674,9 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          {"-"},
          "",
          2,
-         "wuselgarten-headless: standard input is larger than 256 MB (at line ",
+         "wuselgarten-headless: standard input is larger than 32 MB (at line ",
          {},
-         {.Feed = "yes 'tick 0' | head -c 300000000"}},
+         {.Feed = "yes 'tick 0' | head -c 40000000"}},
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer reserves far more address space than such a limit allows.
         {"out of memory",
@@ -685,7 +685,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          1,
          "wuselgarten-headless: out of memory while reading the scenario standard input",
          {},
-         {.Environment = "ulimit -v 1000000;", .Feed = "yes 'tick 0' | head -c 200000000"}},
+         {.Environment = "ulimit -v 600000;", .Feed = "yes 'tick 0' | head -c 30000000"}},
 #endif
     };
     for (const TCase& c : cases) {

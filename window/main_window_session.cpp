@@ -186,7 +186,7 @@ bool TMainWindow::StartReplay(const QString& path) {
     const std::string file = path.toStdString();
     TRecordedScenario scenario;
     try {
-        scenario = ParseRecordedScenario(ReadScenarioFile(file));
+        scenario = ParseRecordedScenario(ReadScenarioFile(file, true));
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Das Szenario %1 wird nicht abgespielt:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));

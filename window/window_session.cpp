@@ -80,7 +80,7 @@ TWindowSession SessionOfArguments(const TWindowArguments& arguments) {
     if (!arguments.ReplayPath.empty()) {
         try {
             TRecordedScenario scenario =
-                ParseRecordedScenario(ReadScenarioFile(arguments.ReplayPath));
+                ParseRecordedScenario(ReadScenarioFile(arguments.ReplayPath, true));
             if (scenario.Unfinished) {
                 session.Notice = Text(UnfinishedLine(QString::fromStdString(arguments.ReplayPath),
                                                      *scenario.Unfinished)
