@@ -2,6 +2,7 @@
 
 #include "app/mouse_tools.h"
 #include "window/form_look.h"
+#include "window/typing_limit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int
 QLineEdit* MakeEdit(const QString& text, int maxLength, QWidget* parent, int x, int y) {
     auto* edit = new QLineEdit(parent);
     if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
+        new TTypingLimit(*edit, maxLength);
     }
     edit->setText(text);
     edit->setGeometry(x, y, 41, 22);
@@ -287,7 +288,7 @@ void TMainWindow::OnApply() {
                             speedEdit_->text().toStdString()};
     std::string antCount = typed.AntCount;
     garden_.ApplySettings(antCount, typed.Randomness, typed.Speed);
-    antCountEdit_->setText(QString::fromStdString(antCount));
+    ShowWhole(*antCountEdit_, QString::fromStdString(antCount));
     Record([&](TSessionRecorder& recorder) { recorder.Apply(garden_.World().TickCount(), typed); });
     ShowWhilePaused();
 }

@@ -16,6 +16,7 @@
 #include "window/file_dialogs.h"
 #include "window/file_messages.h"
 #include "window/main_window.h"
+#include "window/typing_limit.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ void TMainWindow::ShowProblem(const QString& text) {
 
 void TMainWindow::ShowPanelTexts() {
     const TPanelTexts& texts = garden_.PanelTexts();
-    antCountEdit_->setText(QString::fromStdString(texts.AntCount));
-    randomnessEdit_->setText(QString::fromStdString(texts.Randomness));
-    speedEdit_->setText(QString::fromStdString(texts.Speed));
+    ShowWhole(*antCountEdit_, QString::fromStdString(texts.AntCount));
+    ShowWhole(*randomnessEdit_, QString::fromStdString(texts.Randomness));
+    ShowWhole(*speedEdit_, QString::fromStdString(texts.Speed));
 }
 
 bool TMainWindow::SaveState(const QString& path) {
