@@ -72,14 +72,14 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
         {"wuselgarten", "--screenshot", 2, "",
          "wuselgarten: die Option '--screenshot' braucht einen Wert (DATEI) (siehe --help)\n"},
         {"wuselgarten", "--load /nonexistent/a.wusel", 2, "",
-         "wuselgarten: der Zustand aus „/nonexistent/a.wusel“ wird nicht geladen: No such file "
-         "or directory\n"},
+         "wuselgarten: der Zustand aus „/nonexistent/a.wusel“ wird nicht geladen: die Datei oder "
+         "der Ordner fehlt\n"},
         {"wuselgarten", "--record /nonexistent/s.txt", 2, "",
-         "wuselgarten: die Aufnahme „/nonexistent/s.txt“ lässt sich nicht schreiben: No such "
-         "file or directory\n"},
+         "wuselgarten: die Aufnahme „/nonexistent/s.txt“ lässt sich nicht schreiben: die Datei "
+         "oder der Ordner fehlt\n"},
         {"wuselgarten", "--replay /nonexistent/s.txt", 2, "",
-         "wuselgarten: das Szenario „/nonexistent/s.txt“ wird nicht abgespielt: No such file or "
-         "directory\n"},
+         "wuselgarten: das Szenario „/nonexistent/s.txt“ wird nicht abgespielt: die Datei oder "
+         "der Ordner fehlt\n"},
         {"wuselgarten", "--load " WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump", 2, "",
          "wuselgarten: der Zustand aus „" WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump“ wird nicht "
          "geladen: Zeile 1: "},

@@ -1,8 +1,9 @@
 #include "window/file_messages.h"
 
+#include "window/german_messages.h"
+
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -20,44 +21,7 @@ bool StartsWithLine(std::string_view text) {
     return i > line.size() && i < text.size() && text[i] == ':';
 }
 
-struct TReason {
-    int Error;
-    const char* German;
-};
-
-/// The reasons the window's files meet, in German.
-constexpr TReason Reasons[] = {
-    {ENOENT, "die Datei oder der Ordner fehlt"},
-    {EACCES, "keine Berechtigung"},
-    {EPERM, "nicht erlaubt"},
-    {ENOSPC, "kein Platz mehr auf dem Gerät"},
-    {EDQUOT, "das Kontingent ist erschöpft"},
-    {EFBIG, "die Datei wird zu groß"},
-    {EISDIR, "ist ein Ordner"},
-    {ENOTDIR, "ein Teil des Pfads ist kein Ordner"},
-    {ENAMETOOLONG, "der Name ist zu lang"},
-    {EROFS, "das Dateisystem ist schreibgeschützt"},
-    {ELOOP, "zu viele symbolische Verknüpfungen"},
-    {EIO, "Ein-/Ausgabefehler"},
-    {EMFILE, "zu viele offene Dateien"},
-    {ENFILE, "zu viele offene Dateien im System"},
-    {EBADF, "die Ausgabe ist geschlossen"},
-    {ENXIO, "kein solches Gerät"},
-    {EBUSY, "das Gerät ist belegt"},
-    {EINVAL, "ungültiges Argument"},
-    {EPIPE, "die Gegenseite ist geschlossen"},
-};
-
 } // namespace
-
-std::string GermanReason(int error) {
-    for (const TReason& reason : Reasons) {
-        if (reason.Error == error) {
-            return reason.German;
-        }
-    }
-    return std::strerror(error);
-}
 
 QString ProblemDetail(const std::string& message, const std::string& path) {
     std::string_view detail = message;
@@ -68,9 +32,12 @@ QString ProblemDetail(const std::string& message, const std::string& path) {
         }
     }
     if (StartsWithLine(detail)) {
-        return QStringLiteral("Zeile ") + QString::fromStdString(std::string(detail.substr(5)));
+        const size_t colon = detail.find(':');
+        return QStringLiteral("Zeile ") +
+               QString::fromStdString(std::string(detail.substr(5, colon - 5))) +
+               QStringLiteral(": ") + InGerman(detail.substr(std::min(colon + 2, detail.size())));
     }
-    return QString::fromStdString(std::string(detail));
+    return InGerman(detail);
 }
 
 QString Named(const QString& path) {

@@ -12,6 +12,7 @@
 #include "window/command_line.h"
 #include "window/file_messages.h"
 #include "window/film_folder.h"
+#include "window/german_messages.h"
 #include "window/main_window.h"
 #include "window/screenshot.h"
 #include "window/window_session.h"

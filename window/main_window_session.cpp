@@ -15,6 +15,7 @@
 #include "platform/film_palette.h"
 #include "window/file_dialogs.h"
 #include "window/file_messages.h"
+#include "window/german_messages.h"
 #include "window/main_window.h"
 #include "window/typing_limit.h"
 
@@ -198,7 +199,7 @@ bool TMainWindow::StartReplay(const QString& path) {
         garden_.FormShow(WorldStart());
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Die Kolonie lässt sich nicht neu beginnen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+                        .arg(InGerman(error.what())));
         return false;
     }
     ShowPanelTexts();
@@ -236,11 +237,19 @@ void TMainWindow::RunReplay() {
         if (garden_.World().TickCount() != tick) {
             RestartStatistics();
         }
+    } catch (const TReplayLoadError& error) {
+        session_.Replay.reset();
+        ShowStateInTitle();
+        ShowProblem(QStringLiteral("Die Wiedergabe ist in Zeile %1 des Szenarios abgebrochen: Der "
+                                   "Zustand aus %2 wird nicht geladen:\n%3")
+                        .arg(QString::number(error.Line), Named(QString::fromStdString(error.Path)),
+                             ProblemDetail(error.Message, error.Path)));
+        return;
     } catch (const std::exception& error) {
         session_.Replay.reset();
         ShowStateInTitle();
-        ShowProblem(QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(
+            QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1").arg(InGerman(error.what())));
         return;
     }
     if (garden_.PanelTexts() != before) {
@@ -264,8 +273,8 @@ void TMainWindow::StartFilm() {
             directory->FilePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
             frame.Height(), MakeFilmPalette());
     } catch (const std::exception& error) {
-        ShowProblem(QStringLiteral("Der Film lässt sich nicht beginnen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(
+            QStringLiteral("Der Film lässt sich nicht beginnen:\n%1").arg(InGerman(error.what())));
         return;
     }
     session_.FilmDirectory = std::move(directory);
@@ -286,8 +295,7 @@ void TMainWindow::AfterTick() {
     } catch (const std::exception& error) {
         session_.Film.reset();
         ShowStateInTitle();
-        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1").arg(InGerman(error.what())));
         return;
     }
     if (session_.Film->Full()) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/output_file.h"
+#include "window/file_messages.h"
 #include "window/main_window.h"
 
 TWindowShot::TWindowShot(TMainWindow& window, std::string path, uint64_t ticks)
@@ -32,8 +33,9 @@ void TWindowShot::AfterTick() {
             throw std::runtime_error("no PNG");
         }
         WriteOutputFile(path_, "PNG", std::string_view(png.constData(), png.size()));
-    } catch (const std::exception&) {
-        error_ = "das Bild lässt sich nicht schreiben: " + path_;
+    } catch (const std::exception& error) {
+        error_ = "das Bild lässt sich nicht schreiben: " + path_ + ": " +
+                 ProblemDetail(error.what(), path_).toStdString();
     }
     window_.close();
 }

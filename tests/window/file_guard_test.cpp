@@ -67,6 +67,7 @@ private slots:
     void aRecordingNeverReplacesAFileTheSessionRead();
     void aStateIsNotSavedOverAFileTheRecordingNeeds();
     void aReplayLeavesOutAnUnfinishedLastLine();
+    void aReplayThatBreaksOffNamesItsLineInGerman();
     void aScreenshotThatCannotBeWrittenLeavesTheOldFile();
     void staleFilmFoldersAreRemovedAndLiveOnesKept();
 
@@ -169,11 +170,11 @@ void TFileGuardTest::aReplayLeavesOutAnUnfinishedLastLine() {
     TModalAnswers answers({TModalAnswers::Acknowledge()});
     QVERIFY(window->StartReplay(path));
     QVERIFY(answers.Done());
-    QVERIFY2(answers.Messages().constFirst().startsWith(
-                 QStringLiteral("Die letzte Zeile von „") + path +
-                 QStringLiteral("“ hat kein Zeilenende und wird ausgelassen, die Aufnahme ist "
-                                "wohl dort abgebrochen:\nZeile 4: ")),
-             qPrintable(answers.Messages().constFirst()));
+    QCOMPARE(answers.Messages().constFirst(),
+             QStringLiteral("Die letzte Zeile von „") + path +
+                 QStringLiteral("“ hat kein Zeilenende und wird ausgelassen, die Aufnahme ist wohl "
+                                "dort abgebrochen:\nZeile 4: unbekanntes Werkzeug 'ob' (obstacle, "
+                                "food, nest, scare oder remove)"));
     QVERIFY(window->Replaying());
     QVERIFY(Activate(*window));
     QTest::keyClick(window.get(), Qt::Key_F5);
@@ -182,6 +183,26 @@ void TFileGuardTest::aReplayLeavesOutAnUnfinishedLastLine() {
     }
     QVERIFY(!window->Replaying());
     QCOMPARE(window->Garden().World().Scenery().Count(), size_t{1});
+}
+
+void TFileGuardTest::aReplayThatBreaksOffNamesItsLineInGerman() {
+    const QString path = temporary->filePath(QStringLiteral("replay.txt"));
+    const QString missing = temporary->filePath(QStringLiteral("missing.wusel"));
+    Write(path, QStringLiteral("tick 1\nload \"%1\"\ntick 5\n").arg(missing).toUtf8());
+    const auto window = ShowFreshWindow();
+    QVERIFY(window->StartReplay(path));
+    QVERIFY(Activate(*window));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    TModalAnswers answers({TModalAnswers::Acknowledge()});
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    answers.Stop();
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.Messages().constFirst(),
+             QStringLiteral("Die Wiedergabe ist in Zeile 2 des Szenarios abgebrochen: Der Zustand "
+                            "aus „") +
+                 missing +
+                 QStringLiteral("“ wird nicht geladen:\ndie Datei oder der Ordner fehlt"));
+    QVERIFY(!window->Replaying());
 }
 
 void TFileGuardTest::aScreenshotThatCannotBeWrittenLeavesTheOldFile() {
