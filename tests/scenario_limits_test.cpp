@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/scenario.h"
+#include "support/refusal.h"
+#include "support/temp_dir.h"
 
 // A scenario of the largest size stays within a gigabyte once parsed, whatever it holds.
 
@@ -26,4 +31,18 @@ TEST(ScenarioLimits, TheCommandsTakeNoMoreRoomThanThemselves) {
     const std::vector<TCommand> commands = ParseScenario(text);
     EXPECT_EQ(commands.size(), 1000u);
     EXPECT_EQ(commands.capacity(), commands.size());
+}
+
+// The window's replays read regular files only: a FIFO would hold the window up until
+// something writes into it.
+TEST(ScenarioLimits, AReplayReadsOnlyARegularFile) {
+    const TTempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string& path : {dir / "fifo", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(RefusalOf<std::runtime_error>([&path] { ReadScenarioFile(path, true); }),
+                  "cannot read " + path + ": not a regular file (a pipe, a device or a socket)");
+    }
+    EXPECT_EQ(RefusalOf<std::runtime_error>([&dir] { ReadScenarioFile(dir / "", true); }),
+              "cannot read " + dir / "" + ": Is a directory");
 }
