@@ -4,22 +4,25 @@
 #include "app/settings_panel.h"
 
 TGarden::TGarden(std::unique_ptr<TWorld> world, TPanelTexts panelTexts)
-    : world_(std::move(world)), panelTexts_(std::move(panelTexts)) {}
+    : world_(std::move(world)), panelTexts_(std::move(panelTexts)),
+      composed_(world_ != nullptr && world_->TickCount() > 0) {}
 
 void TGarden::FormShow(const TWorldStart& start) {
     world_ = StartWorld(start);
     panelTexts_ = TPanelTexts{};
+    composed_ = false;
 }
 
-void TGarden::Tick(TTickObserver* observer) {
+void TGarden::Tick(TFrameUse frame, TTickObserver* observer) {
     if (world_ != nullptr) {
-        world_->Tick(observer);
+        world_->Tick(frame, observer);
+        composed_ = frame == TFrameUse::Compose;
     }
 }
 
 void TGarden::ComposeFrame() {
     if (world_ != nullptr) {
-        world_->Map().Render();
+        world_->ComposeFrame();
         composed_ = true;
     }
 }

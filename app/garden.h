@@ -30,13 +30,14 @@ public:
     /// world and the error is thrown on.
     void FormShow(const TWorldStart& start = {});
     bool Started() const { return world_ != nullptr; }
-    /// One tick of the world.
-    void Tick(TTickObserver* observer = nullptr);
+    /// One tick of the world, composing its frame unless told to skip it.
+    void Tick(TFrameUse frame = TFrameUse::Compose, TTickObserver* observer = nullptr);
     /// Composes the frame from the world as it stands, as the end of a tick does (the map's
     /// Render), to show a change while no tick runs; nothing of the simulation changes.
     void ComposeFrame();
-    /// Whether the frame shows the world: a tick or ComposeFrame has composed it.
-    bool HasFrame() const { return world_ != nullptr && (world_->TickCount() > 0 || composed_); }
+    /// Whether the frame shows the world as it stands: the last tick or ComposeFrame composed it
+    /// (or the restored garden's had run ticks).
+    bool HasFrame() const { return world_ != nullptr && composed_; }
     /// A mouse press at the field point (X, Y) with the tool of RG1's item ToolIndex.
     void MouseDown(int32_t x, int32_t y, int32_t toolIndex);
     /// The "Anwenden" button with the three field texts; Edit1 gets the count in force. The
@@ -52,5 +53,5 @@ public:
 private:
     std::unique_ptr<TWorld> world_;
     TPanelTexts panelTexts_;
-    bool composed_ = false; ///< ComposeFrame has run
+    bool composed_ = false; ///< the frame shows the world as it stands
 };

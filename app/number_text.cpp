@@ -1,10 +1,9 @@
 #include "app/number_text.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
-#include <system_error>
+
+#include "platform/float_text.h"
 
 namespace {
 
@@ -63,53 +62,8 @@ size_t HexPrefixLength(std::string_view text, size_t pos) {
     return 0;
 }
 
-/// Decimal exponents beyond this give an infinity or a zero in extended precision for certain.
-constexpr int64_t ExtremeExponent = 6000;
 /// Exponent digits beyond this magnitude cannot change the outcome any more.
 constexpr int64_t ExponentCap = 1000000000000000;
-
-/// The value of the whole number Digits times ten to the power Scale, in extended precision.
-/// A result too large gives an infinity and one too small (subnormals included) a zero, each
-/// with the sign.
-long double DecimalValue(bool negative, std::string_view digits, int64_t scale) {
-    const long double zero = negative ? -0.0L : 0.0L;
-    const size_t first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos) {
-        return zero;
-    }
-    digits.remove_prefix(first);
-    const size_t last = digits.find_last_not_of('0');
-    const int64_t scientificExponent = scale + static_cast<int64_t>(digits.size()) - 1;
-    const long double infinity = negative ? -std::numeric_limits<long double>::infinity()
-                                          : std::numeric_limits<long double>::infinity();
-    if (scientificExponent > ExtremeExponent) {
-        return infinity;
-    }
-    if (scientificExponent < -ExtremeExponent) {
-        return zero;
-    }
-    // Normalised to "-d.ddde<exponent>" for the locale-free conversion.
-    std::string normal;
-    normal.reserve(last + 16);
-    if (negative) {
-        normal += '-';
-    }
-    normal += digits[0];
-    if (last > 0) {
-        normal += '.';
-        normal.append(digits.substr(1, last));
-    }
-    normal += 'e';
-    normal += std::to_string(scientificExponent);
-
-    long double value = 0.0L;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value,
-                                        std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) {
-        return scientificExponent > 0 ? infinity : zero;
-    }
-    return value;
-}
 
 } // namespace
 
@@ -139,7 +93,7 @@ int64_t ReadWholeNumber(std::string_view text) {
     return static_cast<int64_t>(magnitude > positiveLimit ? positiveLimit : magnitude);
 }
 
-long double ReadRealNumber(std::string_view text) {
+TExtendedReal ReadRealNumber(std::string_view text) {
     size_t pos = SkipSpaces(text);
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
@@ -176,22 +130,17 @@ long double ReadRealNumber(std::string_view text) {
     wellFormed = wellFormed && pos == text.size();
 
     if (digits.empty()) {
-        return 0.0L;
+        return TExtendedReal{};
     }
     if (!wellFormed) {
         // The program's rule for a malformed text: the digits of the mantissa read so far, those
         // after the point included, make one whole number; neither the sign nor an exponent is
         // applied, and digits of the exponent are never part of it.
-        return DecimalValue(false, digits, 0);
+        return RoundDecimal(false, digits, 0);
     }
-    return DecimalValue(negative, digits, exponent - static_cast<int64_t>(fractionDigits));
+    return RoundDecimal(negative, digits, exponent - static_cast<int64_t>(fractionDigits));
 }
 
-// std::to_chars with a precision formats as printf does in the "C" locale, so the text is the
-// same whatever locale the process runs in.
 std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::general, 9);
-    return std::string(buffer, result.ptr);
+    return GeneralText(static_cast<double>(value), 9);
 }

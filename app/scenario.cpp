@@ -24,17 +24,23 @@ auto CommandSyntax() {
         {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
          "the \"Anwenden\" button with these three field texts"},
         {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
-        {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE", "write the current frame as PNG"},
+        {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE [view VIEW]",
+         "write the current frame as PNG; with a view (natur, wissen or gespraeche), its picture",
+         true},
+        {"ant", TCommandKind::Ant, 2, "ant ID FILE",
+         "write the figures of the ant with identity ID as the inspector shows them, as CSV: a "
+         "header and one line"},
         {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
         {"save", TCommandKind::Save, 1, "save FILE",
          "write the whole state, from which load goes on exactly"},
         {"load", TCommandKind::Load, 1, "load FILE",
          "replace the garden by the one saved in FILE; a bad file is refused"},
-        {"film", TCommandKind::Film, 5, "film FILE every K frames N",
+        {"film", TCommandKind::Film, 5, "film FILE every K frames N [view VIEW]",
          "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
-         "GIF that plays 30 ticks per second; the next command follows its last tick"},
-        {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N",
-         "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ..."},
+         "GIF that plays 30 ticks per second; the next command follows its last tick",
+         true},
+        {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N [view VIEW]",
+         "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ...", true},
         {"stats", TCommandKind::Stats, 3, "stats FILE every N",
          "start a CSV time series of the colony's counts and census, one row after every N-th tick "
          "of the tick, film and frames commands; it ends at the next stats command or at the end"},
@@ -233,21 +239,56 @@ void ReadFilming(const std::vector<std::string>& tokens, size_t first, int64_t l
     }
 }
 
+TView ReadView(const std::string& token, int64_t lineNumber) {
+    if (const std::optional<TView> view = ViewOfName(token)) {
+        return *view;
+    }
+    throw TScenarioError(lineNumber,
+                         "unknown view " + Shown(token) + " (natur, wissen or gespraeche)");
+}
+
+int64_t ReadAntId(const std::string& token, int64_t lineNumber) {
+    int64_t value = 0;
+    const TNumberError error = ReadInteger(token, value);
+    if (error == TNumberError::NotANumber) {
+        throw TScenarioError(lineNumber, "not a whole number: " + Shown(token));
+    }
+    if (error != TNumberError::None || value < 0) {
+        throw TScenarioError(lineNumber, "ant identity out of range: " + Shown(token) + " (0 to " +
+                                             std::to_string(INT64_MAX) + ")");
+    }
+    return value;
+}
+
 /// The command of a line that is not empty.
 TCommand ParseCommandLine(std::string_view line, int64_t lineNumber) {
-    const std::vector<std::string> tokens = SplitTokens(line, lineNumber);
+    std::vector<std::string> tokens = SplitTokens(line, lineNumber);
     const TCommandSyntax syntax = FindSyntax(tokens[0], lineNumber);
     if (tokens.size() - 1 < syntax.Arguments) {
         throw TScenarioError(lineNumber,
                              "missing argument, expected: " + std::string(syntax.Usage));
     }
+    TCommand command;
+    command.Kind = syntax.Kind;
+    command.Line = lineNumber;
+    if (syntax.TakesView && tokens.size() - 1 > syntax.Arguments &&
+        (tokens[syntax.Arguments + 1] == "view" || tokens[syntax.Arguments + 1] == "VIEW")) {
+        if (tokens.size() - 1 == syntax.Arguments + 1) {
+            throw TScenarioError(lineNumber,
+                                 "missing view name, expected: " + std::string(syntax.Usage));
+        }
+        command.View = ReadView(tokens[syntax.Arguments + 2], lineNumber);
+        if (tokens.size() - 1 > syntax.Arguments + 2) {
+            throw TScenarioError(lineNumber, "extra argument " +
+                                                 Shown(tokens[syntax.Arguments + 3]) +
+                                                 ", expected: " + std::string(syntax.Usage));
+        }
+        tokens.resize(syntax.Arguments + 1);
+    }
     if (tokens.size() - 1 > syntax.Arguments) {
         throw TScenarioError(lineNumber, "extra argument " + Shown(tokens[syntax.Arguments + 1]) +
                                              ", expected: " + std::string(syntax.Usage));
     }
-    TCommand command;
-    command.Kind = syntax.Kind;
-    command.Line = lineNumber;
     switch (syntax.Kind) {
     case TCommandKind::Tick:
         command.Ticks = ReadTickCount(tokens[1], lineNumber);
@@ -266,6 +307,10 @@ TCommand ParseCommandLine(std::string_view line, int64_t lineNumber) {
     case TCommandKind::Save:
     case TCommandKind::Load:
         command.Path = ReadPath(tokens[1], lineNumber);
+        break;
+    case TCommandKind::Ant:
+        command.AntId = ReadAntId(tokens[1], lineNumber);
+        command.Path = ReadPath(tokens[2], lineNumber);
         break;
     case TCommandKind::Film:
     case TCommandKind::Frames:
@@ -328,6 +373,8 @@ std::string QuotedToken(std::string_view text) {
 
 std::string FormatCommand(const TCommand& command) {
     std::string line(CommandName(command.Kind));
+    const std::string view =
+        command.View == TView::Nature ? "" : " view " + std::string(ViewName(command.View));
     switch (command.Kind) {
     case TCommandKind::Tick:
         return line + ' ' + std::to_string(command.Ticks);
@@ -342,16 +389,19 @@ std::string FormatCommand(const TCommand& command) {
             line += ' ' + QuotedToken(text);
         }
         return line;
-    case TCommandKind::Dump:
     case TCommandKind::Snapshot:
+        return line + ' ' + QuotedToken(command.Path) + view;
+    case TCommandKind::Dump:
     case TCommandKind::Mask:
     case TCommandKind::Save:
     case TCommandKind::Load:
         return line + ' ' + QuotedToken(command.Path);
+    case TCommandKind::Ant:
+        return line + ' ' + std::to_string(command.AntId) + ' ' + QuotedToken(command.Path);
     case TCommandKind::Film:
     case TCommandKind::Frames:
         return line + ' ' + QuotedToken(command.Path) + " every " + std::to_string(command.Every) +
-               " frames " + std::to_string(command.Frames);
+               " frames " + std::to_string(command.Frames) + view;
     case TCommandKind::Stats:
         return line + ' ' + QuotedToken(command.Path) + " every " + std::to_string(command.Every);
     }

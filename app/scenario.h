@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/view_kind.h"
+
 // The scenario language of the headless runner, which the window also records and replays
 // sessions in: one command per line, "#" starts a comment
 // line, blank lines are ignored, tokens are separated by blanks, and a token may be a string in
@@ -20,13 +22,17 @@
 //   apply ANTS RAND SPEED  the "Anwenden" button with these three field texts
 //   dump FILE              the state as text
 //   snapshot FILE          the current frame as PNG
+//   ant ID FILE            the inspector's figures of one ant as CSV
 //   mask FILE              the start mask as plain PBM
 //   save FILE              the whole state, which load reads back
 //   load FILE              the garden from a saved state
 //   film FILE every K frames N    run K * N ticks, filming every K-th frame as a GIF
 //   frames DIR every K frames N   the same as numbered PNG files in DIR
+//   stats FILE every N            a CSV row of the colony's figures after every N-th tick
 //
-// The words "every" and "frames" may also be written in capitals.
+// snapshot, film and frames may end in "view VIEW" (natur, wissen or gespraeche): the view's
+// picture instead of the frame. The words "every", "frames" and "view" may also be written in
+// capitals.
 
 enum class TCommandKind {
     Tick,
@@ -34,6 +40,7 @@ enum class TCommandKind {
     Apply,
     Dump,
     Snapshot,
+    Ant,
     Mask,
     Save,
     Load,
@@ -58,7 +65,9 @@ struct TCommand {
     std::string Path;                 ///< the file to write or read; frames: the directory
     int64_t Every =
         0; ///< film, frames: the ticks from one frame to the next; stats: from row to row
-    int64_t Frames = 0; ///< film, frames: how many
+    int64_t Frames = 0;         ///< film, frames: how many
+    TView View = TView::Nature; ///< snapshot, film, frames: what the pictures show
+    int64_t AntId = 0;          ///< ant: the identity of the ant
 };
 
 /// One command of the language as the parser reads it and the help shows it.
@@ -68,6 +77,7 @@ struct TCommandSyntax {
     size_t Arguments;
     std::string_view Usage; ///< the name with its arguments
     std::string_view Help;  ///< what it does, one line
+    bool TakesView = false; ///< may end in "view VIEW"
 };
 
 /// Every command the parser knows, in the order the help lists them.

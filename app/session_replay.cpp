@@ -45,6 +45,7 @@ bool TSessionReplay::RunDue(TGarden& garden, const TWorldStart& start) {
             break;
         case TCommandKind::Dump:
         case TCommandKind::Snapshot:
+        case TCommandKind::Ant:
         case TCommandKind::Mask:
         case TCommandKind::Save:
         case TCommandKind::Stats:

@@ -13,10 +13,8 @@ constexpr int64_t MinAntCount = 50;
 constexpr double MaxSpeed = 10.0;
 
 /// The smallest magnitude that rounds to an infinity as a 32-bit float: FLT_MAX plus half of its
-/// last place, 2^128 - 2^103. Exact in double and in extended precision.
+/// last place, 2^128 - 2^103.
 constexpr double FloatOverflowBound = 0x1.ffffffp127;
-/// The same for a 64-bit float: 2^1024 - 2^970.
-constexpr long double DoubleOverflowBound = 0x1.fffffffffffff8p1023L;
 
 void ApplyAntCount(TWorld& world, std::string& edit1) {
     int64_t count = ReadWholeNumber(edit1);
@@ -31,24 +29,16 @@ void ApplyAntCount(TWorld& world, std::string& edit1) {
 }
 
 void ApplyRandomness(TColonySettings& settings, const std::string& edit3) {
-    const long double value = ReadRealNumber(edit3);
+    const float value = ReadRealNumber(edit3).ToFloat();
     // Too large for a 32-bit float (an infinity included): the old value stays.
-    if (!(std::fabs(value) < static_cast<long double>(FloatOverflowBound))) {
+    if (std::isinf(value)) {
         return;
     }
-    settings.Randomness = static_cast<float>(value);
-}
-
-/// The reading held as a 64-bit float; beyond its range it becomes an infinity.
-double ToDouble(long double value) {
-    if (!(std::fabs(value) < DoubleOverflowBound)) {
-        return std::signbit(value) ? -HUGE_VAL : HUGE_VAL;
-    }
-    return static_cast<double>(value);
+    settings.Randomness = value;
 }
 
 void ApplySpeed(TColonySettings& settings, const std::string& edit4) {
-    double value = ToDouble(ReadRealNumber(edit4));
+    double value = ReadRealNumber(edit4).ToDouble();
     if (!(value > 0.0)) {
         value = 1.0;
     }

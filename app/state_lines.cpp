@@ -1,10 +1,10 @@
 #include "app/state_lines.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "app/saved_state.h"
 #include "app/shown_text.h"
+#include "platform/float_text.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ int64_t TStateLines::Identity(std::string_view field, std::string_view what, int
 
 float TStateLines::Real(std::string_view field, std::string_view what) const {
     float value = 0.0f;
-    const char* end = field.data() + field.size();
-    const auto [ptr, error] = std::from_chars(field.data(), end, value);
-    if (field.empty() || ptr != end || error != std::errc() || !std::isfinite(value)) {
+    if (!ReadFloat(field, value)) {
         Fail(std::string(what) + " is not a finite number: " + Shown(field));
     }
     return value;

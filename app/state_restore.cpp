@@ -1,4 +1,3 @@
-#include <charconv>
 #include <string>
 #include <unordered_map>
 
@@ -6,6 +5,7 @@
 #include "colony/hormiguita.h"
 #include "colony/population.h"
 #include "colony/world.h"
+#include "platform/float_text.h"
 #include "world/scenery.h"
 
 namespace {
@@ -19,9 +19,7 @@ constexpr float LargestFood = 15.0f;
 
 /// A float as the state writes it, whatever the locale.
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return ShortestText(value);
 }
 
 std::string PointText(const TVector3& point) {

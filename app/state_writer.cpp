@@ -5,6 +5,7 @@
 #include "app/saved_state.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
+#include "platform/float_text.h"
 #include "world/scenery.h"
 
 namespace {
@@ -21,13 +22,10 @@ void AppendField(std::string& out, uint64_t value) {
     out.append(buffer, result.ptr);
 }
 
-// std::to_chars without a precision gives the shortest text that reads back to the same float,
-// and formats as the "C" locale does.
+// The shortest text that reads back to the same float, as the "C" locale formats it.
 void AppendField(std::string& out, float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out += ' ';
-    out.append(buffer, result.ptr);
+    out += ShortestText(value);
 }
 
 void AppendField(std::string& out, const TVector3& point) {

@@ -12,12 +12,14 @@ void TStatsSamples::AfterTick(const TWorld& world) {
     if (tick == 0 || tick % every_ != 0) {
         return;
     }
-    const TCensus census = TakeCensus(world);
+    const TCensus census = TakeCensus(world.Colony(), world.Map());
     samples_.push_back(TStatsSample{.Tick = tick,
                                     .Bites = world.Counts().Bites,
                                     .Deliveries = world.Counts().Deliveries,
                                     .FoodLeft = census.FoodLeft,
                                     .Carrying = census.Carrying,
+                                    .Informed = census.Informed,
+                                    .FreshNews = census.FreshNews,
                                     .Row = StatsRow(world, census)});
     if (samples_.size() >= maxSamples_) {
         Halve();

@@ -16,7 +16,9 @@ struct TStatsSample {
     uint64_t Deliveries = 0;
     float FoodLeft = 0.0f;
     int64_t Carrying = 0;
-    std::string Row; ///< StatsRow at the sample, with its line feed
+    int64_t Informed = 0;  ///< outward ants that have heard of food
+    int64_t FreshNews = 0; ///< of those, with news younger than FreshNewsTicks
+    std::string Row;       ///< StatsRow at the sample, with its line feed
 };
 
 /// A point of a rate: the count's growth from the sample before, per 100 ticks.

@@ -54,11 +54,11 @@ void AppendPerObject(std::string& out, const TMap& map) {
 std::string StatsHeader() {
     return "tick,bites,deliveries,exchanges,contacts,obstacle_turns,edge_turns,random_stops,"
            "foods_used_up,ants,outward,homeward,walking,resting,loading,carrying,food_left,"
-           "food_sources,nests,obstacles,source_bites,nest_deliveries\n";
+           "food_sources,nests,obstacles,source_bites,nest_deliveries,informed,fresh_news\n";
 }
 
 std::string StatsRow(const TWorld& world) {
-    return StatsRow(world, TakeCensus(world));
+    return StatsRow(world, TakeCensus(world.Colony(), world.Map()));
 }
 
 std::string StatsRow(const TWorld& world, const TCensus& census) {
@@ -77,6 +77,8 @@ std::string StatsRow(const TWorld& world, const TCensus& census) {
         AppendCount(row, count);
     }
     AppendPerObject(row, world.Map());
+    AppendCount(row, census.Informed);
+    AppendCount(row, census.FreshNews);
     row += '\n';
     return row;
 }

@@ -15,7 +15,7 @@ void BM_Perceive(benchmark::State& state) {
     size_t next = 0;
     const uint64_t before = world.PerceptionStats().Entries;
     for (auto _ : state) {
-        ants[next]->Perceive(world);
+        ants[next]->Perceive(world.StepContext());
         next = next + 1 == ants.size() ? 0 : next + 1;
     }
     const auto entries = static_cast<double>(world.PerceptionStats().Entries - before);

@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 # Who the program is to the desktop and to AppStream; the homepage also serves the screenshot.
 set(WUSEL_APP_ID de.wuselgarten.Wuselgarten)
 set(WUSEL_HOMEPAGE "https://wuselgarten.de" CACHE STRING "The program's homepage")
-set(WUSEL_LICENSE LicenseRef-proprietary)
+set(WUSEL_LICENSE GPL-3.0-or-later)
 set(WUSEL_RELEASE_DATE 2026-12-21)
 set(WUSEL_RELEASE_EPOCH 1797811200) # the release date's midnight UTC, for reproducible pages
 set(WUSEL_ICON_SIZES 16 32 48 64 128 256)
@@ -69,7 +69,8 @@ if(TARGET wuselgarten)
     wusel_man_page(wuselgarten ${WUSEL_GERMAN_LOCALE} "eine Ameisenkolonie im Fenster")
 endif()
 
-# The documentation: the README, the licence terms and the changelog in Debian's format.
+# The documentation: the README with the reference it links to, the licence terms and the
+# changelog in Debian's format.
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${WUSEL_PACKAGING_DIR}/changelog
@@ -81,3 +82,4 @@ add_custom_target(wusel-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/chan
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${WUSEL_PACKAGING_DIR}/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${WUSEL_DOC_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${WUSEL_DOC_DIR}/docs)

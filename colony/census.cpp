@@ -1,10 +1,10 @@
 #include "colony/census.h"
 
-#include "colony/world.h"
+#include "world/scenery.h"
 
-TCensus TakeCensus(const TWorld& world) {
+TCensus TakeCensus(const TColony& colony, const TMap& map) {
     TCensus census;
-    for (const auto& ant : world.Colony().Ants) {
+    for (const auto& ant : colony.Ants) {
         ++census.Ants;
         ++(ant->Mode == TAntMode::Outward ? census.Outward : census.Homeward);
         switch (ant->State) {
@@ -19,9 +19,13 @@ TCensus TakeCensus(const TWorld& world) {
             break;
         }
         census.Carrying += ant->Carrying() ? 1 : 0;
+        if (ant->Mode == TAntMode::Outward) {
+            census.Informed += ant->BestCounter < NothingHeard ? 1 : 0;
+            census.FreshNews += ant->BestCounter < FreshNewsTicks ? 1 : 0;
+        }
     }
     double foodLeft = 0.0;
-    world.Map().ForEachCell([&census, &foodLeft](int32_t, int32_t, const TGridList& cell) {
+    map.ForEachCell([&census, &foodLeft](int32_t, int32_t, const TGridList& cell) {
         for (const TMapObject* object : cell.List()) {
             switch (object->Kind()) {
             case TObjectKind::Ant:

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "colony/settings.h"
-#include "colony/world.h"
+#include "colony/step_context.h"
 
 namespace {
 
@@ -45,20 +45,20 @@ void THormiguita::SetPosition(TMap& map, float x, float y) {
     map.Place(*this, x, y, Facts());
 }
 
-void THormiguita::Step(TWorld& world) {
-    const TColonySettings& settings = world.Settings();
+void THormiguita::Step(const TStepContext& context) {
+    const TColonySettings& settings = context.Settings;
     switch (State) {
     case TAntState::Walking: {
         // The settings panel keeps Speed in (0, 10] with a finite 32-bit reciprocal. Even the
         // smallest such speed, about 2.9e-39, leaves the longer component of a heading held
         // above 0.5 long non-zero (above 1e-39) and scales back to within 2^-20 of it.
         VectorScale(Direction, settings.Speed);
-        Move(world);
+        Move(context);
         const auto back = static_cast<float>(1.0 / static_cast<double>(settings.Speed));
         VectorScale(Direction, back);
         KeepHeadingBounded();
-        Wander(world);
-        Perceive(world);
+        Wander(context);
+        Perceive(context);
         break;
     }
     case TAntState::Resting:
@@ -84,7 +84,7 @@ void THormiguita::Step(TWorld& world) {
     }
     // Filed under the new position with the facts the step ends with; nothing above reads or
     // writes the grid.
-    world.Map().Place(*this, Position.X, Position.Y, Facts());
+    context.Map.Place(*this, Position.X, Position.Y, Facts());
 }
 
 void THormiguita::KeepHeadingBounded() {
@@ -109,19 +109,19 @@ void THormiguita::SampleTrail() {
 
 // Small enough to be inlined into Step, which then keeps the scaled heading in registers instead
 // of reading back what it has just stored; the rare turn at the edge stays out of line.
-void THormiguita::Move(TWorld& world) {
+void THormiguita::Move(const TStepContext& context) {
     const TVector3 target = VectorAdd(Position, Direction);
-    if (world.Map().InField(target.X, target.Y)) [[likely]] {
+    if (context.Map.InField(target.X, target.Y)) [[likely]] {
         Position = target;
         return;
     }
-    TurnAtEdge(world);
+    TurnAtEdge(context);
 }
 
-void THormiguita::TurnAtEdge(TWorld& world) {
-    const TMap& map = world.Map();
-    ++world.Counts().EdgeTurns;
-    TRandomGenerator& generator = world.Generator();
+void THormiguita::TurnAtEdge(const TStepContext& context) {
+    const TMap& map = context.Map;
+    ++context.Counts.EdgeTurns;
+    TRandomGenerator& generator = context.Generator;
     float width = 0.0f;
     TVector3 target;
     do {
@@ -131,11 +131,11 @@ void THormiguita::TurnAtEdge(TWorld& world) {
     } while (!map.InField(target.X, target.Y));
 }
 
-void THormiguita::Wander(TWorld& world) {
-    TRandomGenerator& generator = world.Generator();
-    Rotate(Direction, RandomTurn(generator, world.Settings().Randomness));
+void THormiguita::Wander(const TStepContext& context) {
+    TRandomGenerator& generator = context.Generator;
+    Rotate(Direction, RandomTurn(generator, context.Settings.Randomness));
     if (generator.Random(200) == 1) {
-        ++world.Counts().RandomStops;
+        ++context.Counts.RandomStops;
         State = TAntState::Resting;
         RestTicks = generator.Random(50);
     }

@@ -11,9 +11,9 @@
 #include "world/Map.h"
 #include "world/scenery.h"
 
-class TWorld;
 struct TAntRecord;
 struct TColonySettings;
+struct TStepContext;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
 using TAntId = int64_t;
@@ -25,8 +25,8 @@ enum class TAntState : int32_t { Walking = 0, Resting = 1, Loading = 2 };
 enum class TAntMode : int32_t { Homeward = 1, Outward = 2 };
 
 // One ant: walks, rests or loads; outward bound for food or homeward bound to a nest. It holds
-// only its own state; every step is given the world it lives in. Ants start on a cache line, so
-// that what drawing reads lies in one line.
+// only its own state; every step is given what it reaches of the world it lives in. Ants start on a
+// cache line, so that what drawing reads lies in one line.
 class alignas(64) THormiguita : public TMapObject {
 public:
     /// A new ant at (0, 0, 0), in no cell, with a trail of TrailLength entries. Takes four draws:
@@ -38,7 +38,7 @@ public:
     /// Position becomes (X, Y, 0), and the ant is filed in the map's cell under it.
     void SetPosition(TMap& map, float x, float y);
     /// One tick of behaviour.
-    void Step(TWorld& world);
+    void Step(const TStepContext& context);
     /// A copy of the oldest entry of the trail (the one that goes next).
     TVector3 OldestTrailPoint() const { return Trail[TrailHead]; }
     /// Three pixels along the heading with a shadow, and a crumb when carrying.
@@ -59,16 +59,16 @@ public:
     }
 
     /// The two movement stages and the perception of a walking step; called by Step.
-    void Move(TWorld& world);
-    void Wander(TWorld& world);
-    void Perceive(TWorld& world);
+    void Move(const TStepContext& context);
+    void Wander(const TStepContext& context);
+    void Perceive(const TStepContext& context);
     /// The reactions of Perceive to one neighbour each. MeetAnt says what the meeting did and
     /// AvoidObstacle whether the obstacle turned the ant; VisitFood says whether it took the last
-    /// of the food, which is then off the map and destroyed. Food and nests count in the world.
+    /// of the food, which is then off the map and destroyed. Food and nests count in the context.
     TMeeting MeetAnt(const TColonySettings& settings, const THormiguita& other);
     bool AvoidObstacle(const TObstaculo& obstacle);
-    bool VisitFood(TWorld& world, TComida& food);
-    void VisitNest(TWorld& world, TCueva& nest);
+    bool VisitFood(const TStepContext& context, TComida& food);
+    void VisitNest(const TStepContext& context, TCueva& nest);
 
     // Drawing and meeting read these on every tick: they come first, in the object's first
     // cache line beside the kind and the table of its functions.
@@ -122,18 +122,18 @@ private:
                                                 int32_t width, int32_t height, TPaint& paint);
     /// The edge turn of Move: turns by ever wider random angles until the step ahead lies in the
     /// field.
-    [[gnu::noinline, gnu::cold]] void TurnAtEdge(TWorld& world);
+    [[gnu::noinline, gnu::cold]] void TurnAtEdge(const TStepContext& context);
     void KeepHeadingBounded();
     void SampleTrail();
     /// The tag of the ants of the other mode.
     TEntryTag OtherTag() const;
     /// Perceive's walk over one cell: over its entries From .. To - 1, all of them ants, through
-    /// the world's neighbour filter; over a cell with scenery, scenery entry by scenery entry and
+    /// the context's neighbour filter; over a cell with scenery, scenery entry by scenery entry and
     /// the ants between them through the filter. HeadingLength is VectorLength(Direction), kept
     /// up to date.
-    void PerceiveAnts(TWorld& world, const TGridList& cell, size_t from, size_t to,
+    void PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from, size_t to,
                       float& headingLength);
-    void PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength);
+    void PerceiveEntries(const TStepContext& context, const TGridList& cell, float& headingLength);
     /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
     TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
                        float& headingLength);

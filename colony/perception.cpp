@@ -6,7 +6,7 @@
 #include "colony/distance_prefilter.h"
 #include "colony/neighbour_filter.h"
 #include "colony/settings.h"
-#include "colony/world.h"
+#include "colony/step_context.h"
 
 namespace {
 
@@ -22,10 +22,16 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what a meeting did to the counts.
-void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
-    counts.Contacts += meeting.Contact ? 1 : 0;
-    counts.Exchanges += meeting.Exchange ? 1 : 0;
+/// Adds what Ant's meeting with Other did to the counts, and tells the meeting observer of a
+/// contact or an exchange when there is one: the only place where meetings leave the step. Most
+/// meetings do nothing, so the observer is looked at only after one that did.
+void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMapObject& other,
+                  TMeeting meeting) {
+    context.Counts.Contacts += meeting.Contact ? 1 : 0;
+    context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
+    if ((meeting.Contact || meeting.Exchange) && context.Meetings != nullptr) [[unlikely]] {
+        context.Meetings->Met(context.Tick, ant, static_cast<const THormiguita&>(other), meeting);
+    }
 }
 
 } // namespace
@@ -40,9 +46,9 @@ void CountMeeting(TColonyCounts& counts, TMeeting meeting) {
 // with scenery are walked scenery entry by scenery entry, the ants between two of them through
 // the filter, with the mode as it is after the last scenery entry: a food source used up mid-walk
 // leaves the cell, and the next entry moves into its place.
-void THormiguita::Perceive(TWorld& world) {
-    const TColonySettings& settings = world.Settings();
-    const TMap& map = world.Map();
+void THormiguita::Perceive(const TStepContext& context) {
+    const TColonySettings& settings = context.Settings;
+    const TMap& map = context.Map;
     // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
     // grid (row 0 and column 0 are never scanned); none for a negative radius.
     const int64_t radius = settings.SearchRadius;
@@ -53,7 +59,7 @@ void THormiguita::Perceive(TWorld& world) {
     // The heading's length, which the contact test divides by: worked out when first needed and
     // kept while the heading stays (a negative value until then).
     float headingLength = -1.0f;
-    TPerceptionStats& stats = world.PerceptionStats();
+    TPerceptionStats& stats = context.Perception;
     ++stats.Calls;
     // The window of the block says at once when nothing in it could matter: no scenery and no ant
     // of the other mode. The walk would then only count the entries, which the window holds too.
@@ -72,10 +78,10 @@ void THormiguita::Perceive(TWorld& world) {
             const TCellCounts& counts = map.Counts(r, c);
             entries += static_cast<uint64_t>(counts.All());
             if (counts.Of(TEntryTag::Scenery) > 0) {
-                PerceiveEntries(world, map.Cell(r, c), headingLength);
+                PerceiveEntries(context, map.Cell(r, c), headingLength);
             } else if (counts.Of(OtherTag()) > 0) {
                 const TGridList& cell = map.Cell(r, c);
-                PerceiveAnts(world, cell, 0, cell.Size(), headingLength);
+                PerceiveAnts(context, cell, 0, cell.Size(), headingLength);
             }
         }
     }
@@ -86,9 +92,9 @@ TEntryTag THormiguita::OtherTag() const {
     return Mode == TAntMode::Homeward ? TEntryTag::OutwardAnt : TEntryTag::HomewardAnt;
 }
 
-void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from, size_t to,
-                               float& headingLength) {
-    const TColonySettings& settings = world.Settings();
+void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from,
+                               size_t to, float& headingLength) {
+    const TColonySettings& settings = context.Settings;
     TNeighbourQuery query;
     query.X = Position.X;
     query.Y = Position.Y;
@@ -103,21 +109,24 @@ void THormiguita::PerceiveAnts(TWorld& world, const TGridList& cell, size_t from
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
-        uint64_t wanted = world.NeighbourFilter()(cell, first, chunk, query);
+        uint64_t wanted = context.Filter(cell, first, chunk, query);
         if (first < from) {
             wanted &= ~uint64_t{0} << (from - first);
         }
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            if (cell.List()[first + j] != this) {
-                CountMeeting(world.Counts(), MeetEntry(settings, cell, first + j, headingLength));
+            const TMapObject* other = cell.List()[first + j];
+            if (other != this) {
+                CountMeeting(context, *this, *other,
+                             MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
 }
 
-void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& headingLength) {
+void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& cell,
+                                  float& headingLength) {
     size_t i = 0;
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
@@ -127,7 +136,7 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
             ++ants;
         }
         if (ants > i) {
-            PerceiveAnts(world, cell, i, ants, headingLength);
+            PerceiveAnts(context, cell, i, ants, headingLength);
             i = ants;
             continue;
         }
@@ -135,19 +144,19 @@ void THormiguita::PerceiveEntries(TWorld& world, const TGridList& cell, float& h
         bool usedUp = false;
         switch (entry->Kind()) {
         case TObjectKind::Ant:
-            CountMeeting(world.Counts(),
-                         Meet(world.Settings(), static_cast<const THormiguita&>(*entry).Facts(),
+            CountMeeting(context, *this, *entry,
+                         Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
                               static_cast<const THormiguita&>(*entry), headingLength));
             break;
         case TObjectKind::Obstacle:
-            world.Counts().ObstacleTurns +=
+            context.Counts.ObstacleTurns +=
                 AvoidObstacle(static_cast<const TObstaculo&>(*entry)) ? 1 : 0;
             break;
         case TObjectKind::Food:
-            usedUp = VisitFood(world, static_cast<TComida&>(*entry));
+            usedUp = VisitFood(context, static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            VisitNest(world, static_cast<TCueva&>(*entry));
+            VisitNest(context, static_cast<TCueva&>(*entry));
             break;
         }
         // Scenery may have turned the ant.
@@ -262,7 +271,7 @@ bool THormiguita::AvoidObstacle(const TObstaculo& obstacle) {
     return true;
 }
 
-bool THormiguita::VisitFood(TWorld& world, TComida& food) {
+bool THormiguita::VisitFood(const TStepContext& context, TComida& food) {
     const TVector3 v = VectorSub(food.Position, Position);
     const double squares = SquaredLength(v);
     // A homeward ant reacts only when d < Radius, an outward one only when d < 1.2 * Radius.
@@ -289,13 +298,13 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
     }
     food.Radius = static_cast<float>(static_cast<double>(food.Radius) - 0.001);
     ++food.Bites;
-    ++world.Counts().Bites;
+    ++context.Counts.Bites;
     // Used up, it goes at once: nothing refers to it any more, since the walk of this step
     // meets it only here, and later walks no longer find it.
     const bool usedUp = !(food.Radius > 0.0f);
     if (usedUp) {
-        ++world.Counts().FoodsUsedUp;
-        world.Scenery().RemoveForGood(world.Map(), food);
+        ++context.Counts.FoodsUsedUp;
+        context.Scenery.RemoveForGood(context.Map, food);
     }
     // Both points are floats of at least 1, so back is 0 or at least 2^-23 long (see Meet).
     TVector3 back = VectorSub(OldestTrailPoint(), Position);
@@ -306,14 +315,14 @@ bool THormiguita::VisitFood(TWorld& world, TComida& food) {
         VectorNegate(Direction);
     }
     State = TAntState::Loading;
-    LoadTicks = world.Generator().Random(20) + 50;
+    LoadTicks = context.Generator.Random(20) + 50;
     Mode = TAntMode::Homeward;
     Counter = 0;
     BestCounter = 1000000;
     return usedUp;
 }
 
-void THormiguita::VisitNest(TWorld& world, TCueva& nest) {
+void THormiguita::VisitNest(const TStepContext& context, TCueva& nest) {
     TVector3 v = VectorSub(nest.Position, Position);
     const double squares = SquaredLength(v);
     // An outward ant reacts only when d < Radius, a homeward one only when d < 2.0 * Radius.
@@ -340,9 +349,9 @@ void THormiguita::VisitNest(TWorld& world, TCueva& nest) {
     }
     VectorNegate(Direction);
     ++nest.Deliveries;
-    ++world.Counts().Deliveries;
+    ++context.Counts.Deliveries;
     State = TAntState::Resting;
-    RestTicks = world.Generator().Random(20) + 50;
+    RestTicks = context.Generator.Random(20) + 50;
     Mode = TAntMode::Outward;
     Counter = 0;
     BestCounter = 1000000;

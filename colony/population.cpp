@@ -2,26 +2,9 @@
 
 #include <stdexcept>
 
-#include "colony/world.h"
-
 namespace {
 
-constexpr int32_t StartPopulation = 2000;
 const char* const StartWord = "Ameisen";
-
-void GrowTo(TWorld& world, int32_t count) {
-    TColony& colony = world.Colony();
-    TMap& map = world.Map();
-    TRandomGenerator& generator = world.Generator();
-    colony.Ants.reserve(static_cast<size_t>(count));
-    while (colony.Ants.size() < static_cast<size_t>(count)) {
-        const TStartPoint point = PickStartPoint(world.StartMask(), map, generator);
-        auto ant =
-            std::make_unique<THormiguita>(generator, world.Settings().TrailLength, colony.NextId++);
-        ant->SetPosition(map, static_cast<float>(point.X), static_cast<float>(point.Y));
-        colony.Ants.push_back(std::move(ant));
-    }
-}
 
 } // namespace
 
@@ -72,20 +55,21 @@ TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map,
     }
 }
 
-void SpawnAnts(TWorld& world) {
-    GrowTo(world, StartPopulation);
+void GrowColony(TColony& colony, TMap& map, TRandomGenerator& generator, const TDrawing& startMask,
+                int32_t trailLength, size_t count) {
+    colony.Ants.reserve(count);
+    while (colony.Ants.size() < count) {
+        const TStartPoint point = PickStartPoint(startMask, map, generator);
+        auto ant = std::make_unique<THormiguita>(generator, trailLength, colony.NextId++);
+        ant->SetPosition(map, static_cast<float>(point.X), static_cast<float>(point.Y));
+        colony.Ants.push_back(std::move(ant));
+    }
 }
 
-void ChangeAntCount(TWorld& world, int32_t count) {
-    TColony& colony = world.Colony();
-    const auto keep = static_cast<size_t>(count);
-    if (keep < colony.Ants.size()) {
-        for (size_t i = keep; i < colony.Ants.size(); ++i) {
-            world.Map().Remove(*colony.Ants[i]);
-            colony.Ants[i].reset();
-        }
-        colony.Ants.resize(keep);
-        return;
+void ShrinkColony(TColony& colony, TMap& map, size_t keep) {
+    for (size_t i = keep; i < colony.Ants.size(); ++i) {
+        map.Remove(*colony.Ants[i]);
+        colony.Ants[i].reset();
     }
-    GrowTo(world, count);
+    colony.Ants.resize(keep);
 }

@@ -9,8 +9,6 @@
 #include "platform/random.h"
 #include "world/Map.h"
 
-class TWorld;
-
 /// Every ant, in step order; the array owns its ants.
 using TAntArray = std::vector<std::unique_ptr<THormiguita>>;
 
@@ -34,8 +32,9 @@ std::unique_ptr<TDrawing> BuildStartMask(int32_t fieldWidth, int32_t fieldHeight
 bool HasStartPixel(const TDrawing& mask, int32_t fieldWidth, int32_t fieldHeight);
 /// Draws points until one lies on a black pixel of the mask (two draws per try).
 TStartPoint PickStartPoint(const TDrawing& startMask, const TMap& map, TRandomGenerator& generator);
-/// Creates the 2000 ants of the start population on the start word.
-void SpawnAnts(TWorld& world);
-/// Frees surplus ants from the end (taking them off the map first) or creates missing ones
-/// on the start word.
-void ChangeAntCount(TWorld& world, int32_t count);
+/// Creates ants on the start word, filed on the map, until the colony has Count of them; each
+/// new ant has a trail of TrailLength entries.
+void GrowColony(TColony& colony, TMap& map, TRandomGenerator& generator, const TDrawing& startMask,
+                int32_t trailLength, size_t count);
+/// Frees the ants from Keep on, taking each off the map first.
+void ShrinkColony(TColony& colony, TMap& map, size_t keep);

@@ -6,10 +6,12 @@
 #include <span>
 
 #include "colony/colony_counts.h"
+#include "colony/meeting_observer.h"
 #include "colony/neighbour_filter.h"
 #include "colony/perception_stats.h"
 #include "colony/population.h"
 #include "colony/settings.h"
+#include "colony/step_context.h"
 #include "geometry/pxDrawing.h"
 #include "platform/random.h"
 #include "world/Map.h"
@@ -30,14 +32,18 @@ struct TWorldStart {
     uint32_t Seed = 0;
 };
 
+/// Whether a tick composes the frame: the window shows every tick's frame, a headless run
+/// composes only those it writes. Composing changes nothing of the simulation.
+enum class TFrameUse { Compose, Skip };
+
 /// Told the moments of a tick, for measuring its parts.
 class TTickObserver {
 public:
     virtual ~TTickObserver() = default;
-    /// Every ant has stepped; composing the frame comes next.
+    /// Every ant has stepped; composing the frame, if the tick composes one, comes next.
     virtual void AntsStepped() = 0;
-    /// The frame is composed; the tick is over.
-    virtual void FrameComposed() = 0;
+    /// The tick is over, its frame composed if it composes one.
+    virtual void TickEnded() = 0;
 };
 
 // Everything one running colony owns: its settings and random generator, the map with its
@@ -53,8 +59,19 @@ public:
     TWorld(const TWorld&) = delete;
     TWorld& operator=(const TWorld&) = delete;
 
-    /// One tick: every ant's step in array order (the count read once), then the frame.
-    void Tick(TTickObserver* observer = nullptr);
+    /// One tick: the ants' steps (StepAnts), then, unless skipped, the frame (ComposeFrame).
+    void Tick(TFrameUse frame = TFrameUse::Compose, TTickObserver* observer = nullptr);
+    /// The ants' part of a tick: every ant's step in array order (the count read once), each
+    /// given StepContext; the tick is counted.
+    void StepAnts();
+    /// The frame's part of a tick: composes the frame from the world as it stands.
+    void ComposeFrame() { map_.Render(); }
+    /// What an ant's step reaches of this world.
+    TStepContext StepContext() {
+        return TStepContext{settings_,        generator_,       map_,
+                            scenery_,         counts_,          perceptionStats_,
+                            neighbourFilter_, meetingObserver_, tickCount_};
+    }
 
     TColonySettings& Settings() { return settings_; }
     const TColonySettings& Settings() const { return settings_; }
@@ -78,6 +95,9 @@ public:
     /// What the colony has done since the world started.
     TColonyCounts& Counts() { return counts_; }
     const TColonyCounts& Counts() const { return counts_; }
+    /// The observer told of every contact and exchange, or none; the world does not own it.
+    TMeetingObserver* MeetingObserver() const { return meetingObserver_; }
+    void SetMeetingObserver(TMeetingObserver* observer) { meetingObserver_ = observer; }
     TPerceptionStats& PerceptionStats() { return perceptionStats_; }
     const TPerceptionStats& PerceptionStats() const { return perceptionStats_; }
     /// The ticks run so far.
@@ -96,6 +116,7 @@ private:
     TNeighbourFilter neighbourFilter_ = ::NeighbourFilter(FastestFilterPath());
     TColonyCounts counts_;
     TPerceptionStats perceptionStats_;
+    TMeetingObserver* meetingObserver_ = nullptr;
     uint64_t tickCount_ = 0;
 };
 
@@ -103,3 +124,8 @@ private:
 /// and the 2000 ants of the start population. Throws std::runtime_error saying what failed (a
 /// broken picture or sprite, a missing font, a picture too small for the start word).
 std::unique_ptr<TWorld> StartWorld(const TWorldStart& start);
+/// Creates the 2000 ants of the start population on the start word; the start mask must be set.
+void SpawnAnts(TWorld& world);
+/// Frees surplus ants from the end (taking them off the map first) or creates missing ones on the
+/// start word, with the trail length of the settings.
+void ChangeAntCount(TWorld& world, int32_t count);

@@ -18,8 +18,6 @@
 
 namespace {
 
-/// The smallest magnitude that rounds to an infinity as a 32-bit float.
-constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
 /// Counts above this are applied as 50, so that the colony stays small and the runs fast.
 constexpr int64_t LargestCountApplied = 200;
 
@@ -43,22 +41,33 @@ bool AllDecimalDigits(std::string_view text) {
 /// A garden as the program starts it, shrunk to 50 ants; made once by LLVMFuzzerInitialize.
 std::unique_ptr<TGarden> Garden;
 
-void CheckReadings(std::string_view text, int64_t whole, long double real) {
-    Require(!std::isnan(real), "ReadRealNumber gave NaN", text);
+/// Whether the extended value is the whole number Expected.
+bool IsWholeNumber(const TExtendedReal& real, int64_t expected) {
+    if (real.Infinite || real.Negative || real.Exponent > 0 || real.Exponent <= -64) {
+        return expected == 0 && real == TExtendedReal{};
+    }
+    const int shift = -real.Exponent;
+    const uint64_t whole = real.Significand >> shift;
+    return (whole << shift) == real.Significand && whole == static_cast<uint64_t>(expected);
+}
+
+void CheckReadings(std::string_view text, int64_t whole, const TExtendedReal& real) {
+    Require(real.Significand == 0 || (real.Significand >> 63) == 1,
+            "ReadRealNumber gave a significand without its top bit", text);
     const bool minus = text.find('-') != std::string_view::npos;
     Require(whole >= 0 || minus, "a negative whole number without a minus sign", text);
-    Require(!std::signbit(real) || minus, "a negative real number without a minus sign", text);
+    Require(!real.Negative || minus, "a negative real number without a minus sign", text);
     // Up to 18 decimal digits and nothing else: both readers give the exact value.
     if (text.size() <= 18 && AllDecimalDigits(text)) {
         int64_t expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         Require(whole == expected, "ReadWholeNumber differs from the decimal value", text);
-        Require(real == static_cast<long double>(expected),
-                "ReadRealNumber differs from the decimal value", text);
+        Require(IsWholeNumber(real, expected), "ReadRealNumber differs from the decimal value",
+                text);
     }
 }
 
-void CheckApply(std::string_view text, int64_t whole, long double real) {
+void CheckApply(std::string_view text, int64_t whole, const TExtendedReal& real) {
     TGarden& garden = *Garden;
     const int64_t clamped = whole < 50 ? 50 : (whole > 5000 ? 5000 : whole);
     std::string edit1 = clamped <= LargestCountApplied ? std::string(text) : "50";
@@ -70,8 +79,7 @@ void CheckApply(std::string_view text, int64_t whole, long double real) {
     Require(edit1 == std::to_string(expectedCount), "Edit1 does not show the count in force", text);
     Require(garden.World().Colony().Ants.size() == static_cast<size_t>(expectedCount),
             "the colony does not have the count shown", text);
-    const float expectedRandomness =
-        std::fabs(real) < FloatOverflowBound ? static_cast<float>(real) : oldRandomness;
+    const float expectedRandomness = std::isinf(real.ToFloat()) ? oldRandomness : real.ToFloat();
     Require(garden.World().Settings().Randomness == expectedRandomness,
             "Randomness is not the reading", text);
     Require(std::isfinite(garden.World().Settings().Randomness), "Randomness is not finite", text);
@@ -87,7 +95,7 @@ void CheckApply(std::string_view text, int64_t whole, long double real) {
 void CheckStep(std::string_view text) {
     TGarden& garden = *Garden;
     for (const auto& ant : garden.World().Colony().Ants) {
-        ant->Step(garden.World());
+        ant->Step(garden.World().StepContext());
     }
     for (const auto& ant : garden.World().Colony().Ants) {
         const TVector3& d = ant->Direction;
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const int64_t whole = ReadWholeNumber(text);
-    const long double real = ReadRealNumber(text);
+    const TExtendedReal real = ReadRealNumber(text);
     CheckReadings(text, whole, real);
     CheckApply(text, whole, real);
     CheckStep(text);

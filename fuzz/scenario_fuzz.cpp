@@ -46,6 +46,9 @@ void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
             Require(command.Every >= 1 && command.Every <= MaxTickCount,
                     "a series' ticks per row out of range");
             [[fallthrough]];
+        case TCommandKind::Ant:
+            Require(command.AntId >= 0, "a negative ant identity");
+            [[fallthrough]];
         case TCommandKind::Dump:
         case TCommandKind::Snapshot:
         case TCommandKind::Mask:

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/code_points.h"
 #include "platform/rounding.h"
 
 namespace {
@@ -184,31 +185,6 @@ FT_Face OpenNamedFace(const std::string& name, int32_t size) {
                                  std::to_string(pixels) + " pixels");
     }
     return face;
-}
-
-// The next code point of UTF-8 text; a byte that starts no valid sequence stands for itself.
-char32_t NextCodePoint(std::string_view text, size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length <= 1 || pos + length > text.size()) {
-        ++pos;
-        return lead;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return lead;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    pos += length;
-    return code;
 }
 
 int32_t PixelsOf(FT_Pos value) {

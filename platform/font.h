@@ -25,7 +25,7 @@ public:
 
 private:
     TFontFace() = default;
-    void* face_ = nullptr; ///< FT_Face
+    void* face_ = nullptr; ///< an FT_Face, or the glyph table of a build without FreeType
     int32_t height_ = 0;
     int32_t ascender_ = 0;
 };

@@ -45,8 +45,8 @@ TGifPalette::TGifPalette(std::vector<uint32_t> colours) : colours_(std::move(col
         colour &= 0x00FFFFFF;
     }
     std::vector<uint32_t> sorted = colours_;
-    std::ranges::sort(sorted);
-    if (std::ranges::adjacent_find(sorted) != sorted.end()) {
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         throw std::invalid_argument("a GIF palette holds each colour once");
     }
 

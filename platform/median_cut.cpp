@@ -174,7 +174,9 @@ std::vector<uint32_t> ChooseColours(std::span<const TWeightedColour> colours,
             entries.push_back({entry.Colour & 0x00FFFFFF, entry.Weight});
         }
     }
-    std::ranges::sort(entries, {}, &TWeightedColour::Colour);
+    std::sort(
+        entries.begin(), entries.end(),
+        [](const TWeightedColour& a, const TWeightedColour& b) { return a.Colour < b.Colour; });
     std::vector<TWeightedColour> merged;
     for (const TWeightedColour& entry : entries) {
         if (!merged.empty() && merged.back().Colour == entry.Colour) {

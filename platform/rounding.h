@@ -74,15 +74,19 @@ inline TIntPoint RoundHalfEven(double x, double y) {
 }
 
 /// RoundHalfEven of both coordinates for values the caller knows to lie well inside the
-/// 32-bit range: one conversion and no second look. NaN or values outside the range give an
-/// unspecified result.
+/// 32-bit range: one conversion and no second look. NaN or a value outside the range gives the
+/// 32-bit minimum, as the processor's conversion does.
 inline TIntPoint RoundHalfEvenInRange(double x, double y) {
 #if defined(__SSE2__) && defined(__x86_64__)
     // Both results leave the register in one 64-bit move, x in the low half.
     const int64_t both = _mm_cvtsi128_si64(_mm_cvtpd_epi32(_mm_set_pd(y, x)));
     return TIntPoint{static_cast<int32_t>(both), static_cast<int32_t>(both >> 32)};
 #else
-    return RoundHalfEven(x, y);
+    const auto round = [](double value) {
+        return value > -2147483648.5 && value < 2147483647.5 ? RoundHalfEvenPortable(value)
+                                                             : std::numeric_limits<int32_t>::min();
+    };
+    return TIntPoint{round(x), round(y)};
 #endif
 }
 

@@ -11,23 +11,24 @@ constexpr int32_t ShortestDelay = 2;
 constexpr int32_t LongestDelay = 65535;
 
 /// One tick and what follows it.
-void Tick(TGarden& garden, const TAfterTick& afterTick) {
-    garden.Tick();
+void Tick(TGarden& garden, TFrameUse frame, const TAfterTick& afterTick) {
+    garden.Tick(frame);
     if (afterTick) {
         afterTick();
     }
 }
 
-/// Runs Every * Frames ticks and hands the frame composed by the first tick of every Every to
-/// Keep, with its number from 0.
+/// Runs Every * Frames ticks and hands the frame composed by the first tick of every Every, or
+/// its picture, to Keep, with its number from 0; the other ticks compose none.
 template <class TKeep>
 void RunFilmed(TGarden& garden, int64_t every, int64_t frames, const TAfterTick& afterTick,
-               TKeep keep) {
+               const TPictureOf& picture, TKeep keep) {
     for (int64_t frame = 0; frame < frames; ++frame) {
-        Tick(garden, afterTick);
-        keep(frame, garden.World().Map().Frame().Bitmap());
+        Tick(garden, TFrameUse::Compose, afterTick);
+        const TGarden& filmed = garden;
+        keep(frame, picture ? picture(filmed) : filmed.World().Map().Frame().Bitmap());
         for (int64_t tick = 1; tick < every; ++tick) {
-            Tick(garden, afterTick);
+            Tick(garden, TFrameUse::Skip, afterTick);
         }
     }
 }
@@ -42,17 +43,17 @@ int32_t FilmFrameDelay(int64_t every) {
 }
 
 void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
-          const TGifPalette& palette, const TAfterTick& afterTick) {
+          const TGifPalette& palette, const TAfterTick& afterTick, const TPictureOf& picture) {
     const TDrawing& frame = garden.World().Map().Frame();
     TGifWriter writer(path, frame.Width(), frame.Height(), FilmFrameDelay(every), palette);
-    RunFilmed(garden, every, frames, afterTick,
+    RunFilmed(garden, every, frames, afterTick, picture,
               [&writer](int64_t, const TBitmap& bitmap) { writer.AddFrame(bitmap); });
     writer.Finish();
 }
 
 void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames,
-                const TAfterTick& afterTick) {
-    RunFilmed(garden, every, frames, afterTick,
+                const TAfterTick& afterTick, const TPictureOf& picture) {
+    RunFilmed(garden, every, frames, afterTick, picture,
               [&directory](int64_t number, const TBitmap& bitmap) {
                   WriteNumberedPng(directory, static_cast<uint32_t>(number), bitmap);
               });

@@ -19,13 +19,17 @@ int32_t FilmFrameDelay(int64_t every);
 
 /// What runs after each tick of a film, as after any other tick (a statistics row).
 using TAfterTick = std::function<void()>;
+/// What a film keeps of a filmed tick: a view's picture of the frame; none keeps the frame.
+using TPictureOf = std::function<const TBitmap&(const TGarden&)>;
 
-/// Runs Every * Frames ticks and writes every Every-th frame to a looping GIF at Path, which
-/// appears only when complete; throws std::runtime_error naming the path.
+/// Runs Every * Frames ticks and writes every Every-th frame (or its picture) to a looping GIF
+/// at Path, which appears only when complete; throws std::runtime_error naming the path.
 void Film(TGarden& garden, const std::string& path, int64_t every, int64_t frames,
-          const TGifPalette& palette, const TAfterTick& afterTick = {});
+          const TGifPalette& palette, const TAfterTick& afterTick = {},
+          const TPictureOf& picture = {});
 
-/// Runs the same ticks and writes the frames as Directory/000000.png, ... into an existing
-/// directory; throws std::runtime_error naming the file that could not be written.
+/// Runs the same ticks and writes the frames (or their pictures) as Directory/000000.png, ...
+/// into an existing directory; throws std::runtime_error naming the file that could not be
+/// written.
 void FilmFrames(TGarden& garden, const std::string& directory, int64_t every, int64_t frames,
-                const TAfterTick& afterTick = {});
+                const TAfterTick& afterTick = {}, const TPictureOf& picture = {});

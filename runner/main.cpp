@@ -64,16 +64,18 @@ int main(int argc, char** argv) {
         PrintError(error.what());
         return ExitFailure;
     }
+    const TFrameUse tickFrames = options.EveryFrame ? TFrameUse::Compose : TFrameUse::Skip;
     try {
         if (options.Stats) {
             TGarden garden;
             garden.FormShow(TWorldStart{.Seed = options.Seed});
-            const TRunStats stats = RunCommandsMeasured(garden, commands, &CountedAllocations);
+            const TRunStats stats =
+                RunCommandsMeasured(garden, commands, &CountedAllocations, tickFrames);
             if (!WriteStandardOutput(FormatRunStats(stats))) {
                 return ExitFailure;
             }
         } else {
-            RunScenario(commands, options.Seed);
+            RunScenario(commands, options.Seed, tickFrames);
         }
     } catch (const std::bad_alloc&) {
         PrintOutOfMemory("starting the colony");

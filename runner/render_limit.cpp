@@ -21,7 +21,7 @@ template <class TWork> double SecondsOf(TWork work) {
 
 std::vector<TPixelWrite> AntPixelWrites(TMap& map) {
     std::vector<TPixelWrite> writes;
-    TDrawing& frame = map.Frame();
+    TDrawing& frame = map.FrameForWriting();
     for (int32_t row = 0; row < map.Rows(); ++row) {
         for (int32_t column = 0; column < map.Cols(); ++column) {
             for (const TMapObject* object : map.Cell(row, column).List()) {
@@ -61,7 +61,7 @@ TRenderLimit MeasureRenderLimit(TMap& map, int32_t rounds) {
         limit.BaselineSeconds =
             std::min(limit.BaselineSeconds, SecondsOf([&] { ComposeLimit(writes); }));
     }
-    map.Frame();
+    map.FrameForWriting();
     map.Render();
     limit.Ratio = limit.BaselineSeconds > 0.0 ? limit.RenderSeconds / limit.BaselineSeconds : 0.0;
     return limit;

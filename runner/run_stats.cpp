@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/float_text.h"
 #include "runner/runner.h"
 
 namespace {
@@ -17,7 +18,7 @@ double SecondsBetween(TClock::time_point start, TClock::time_point end) {
 }
 
 /// The clock of the world's own tick: the time to the moment every ant has stepped, and from
-/// there to the composed frame.
+/// there to the end of the tick, the frame composed if it composes one.
 class TTickClock : public TTickObserver {
 public:
     explicit TTickClock(TRunStats& stats) : stats_(stats) {}
@@ -27,9 +28,7 @@ public:
         stepped_ = TClock::now();
         stats_.StepSeconds += SecondsBetween(start_, stepped_);
     }
-    void FrameComposed() override {
-        stats_.RenderSeconds += SecondsBetween(stepped_, TClock::now());
-    }
+    void TickEnded() override { stats_.RenderSeconds += SecondsBetween(stepped_, TClock::now()); }
 
 private:
     TRunStats& stats_;
@@ -37,21 +36,19 @@ private:
     TClock::time_point stepped_;
 };
 
-void MeasuredTicks(TGarden& garden, int64_t ticks, TRunStats& stats) {
+void MeasuredTicks(TGarden& garden, int64_t ticks, TFrameUse frames, TRunStats& stats) {
     TTickClock clock(stats);
     for (int64_t tick = 0; tick < ticks; ++tick) {
         clock.Start();
-        garden.Tick(&clock);
+        garden.Tick(frames, &clock);
     }
+    stats.FramesComposed = frames == TFrameUse::Compose ? ticks : 0;
 }
 
 void AppendLine(std::string& out, const char* name, double value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     out += name;
     out += ' ';
-    out.append(buffer, result.ptr);
+    out += GeneralText(value, 6);
     out += '\n';
 }
 
@@ -71,7 +68,7 @@ double PerTick(double value, int64_t ticks) {
 } // namespace
 
 TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> commands,
-                              TAllocationCounter countAllocations) {
+                              TAllocationCounter countAllocations, TFrameUse tickFrames) {
     size_t measured = commands.size();
     for (size_t i = 0; i < commands.size(); ++i) {
         if (commands[i].Kind == TCommandKind::Tick) {
@@ -79,7 +76,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         }
     }
     TRunStats stats;
-    TCommandRunner runner(garden);
+    TCommandRunner runner(garden, tickFrames, commands);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (i != measured) {
             runner.Run(commands[i]);
@@ -88,7 +85,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         const TPerceptionStats perceivedBefore = garden.World().PerceptionStats();
         const uint64_t allocationsBefore = countAllocations != nullptr ? countAllocations() : 0;
         const TClock::time_point start = TClock::now();
-        MeasuredTicks(garden, commands[i].Ticks, stats);
+        MeasuredTicks(garden, commands[i].Ticks, tickFrames, stats);
         stats.Seconds = SecondsBetween(start, TClock::now());
         stats.Allocations =
             countAllocations != nullptr ? countAllocations() - allocationsBefore : 0;
@@ -105,6 +102,7 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
 std::string FormatRunStats(const TRunStats& stats) {
     std::string out;
     AppendLine(out, "ticks", stats.Ticks);
+    AppendLine(out, "frames_composed", stats.FramesComposed);
     AppendLine(out, "seconds", stats.Seconds);
     AppendLine(out, "ticks_per_second",
                stats.Seconds > 0.0 ? static_cast<double>(stats.Ticks) / stats.Seconds : 0.0);

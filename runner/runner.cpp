@@ -1,16 +1,49 @@
 #include "runner/runner.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "app/ant_figures.h"
 #include "app/saved_state.h"
 #include "app/state_file.h"
+#include "app/view_film_palette.h"
 #include "platform/film_palette.h"
 #include "platform/output_file.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
 #include "runner/state_dump.h"
+
+namespace {
+
+/// Whether a command wants the colony's meetings recorded.
+bool WantsMeetings(const TCommand& command) {
+    return command.Kind == TCommandKind::Ant || command.View == TView::Conversations;
+}
+
+} // namespace
+
+TCommandRunner::TCommandRunner(TGarden& garden, TFrameUse tickFrames,
+                               std::span<const TCommand> ahead)
+    : garden_(garden), tickFrames_(tickFrames) {
+    observing_ = std::any_of(ahead.begin(), ahead.end(), WantsMeetings);
+    conversations_ =
+        observing_ ? std::make_unique<TConversations>() : std::make_unique<TConversations>(1, 1);
+    Observe();
+}
+
+TCommandRunner::~TCommandRunner() {
+    if (garden_.Started() && garden_.World().MeetingObserver() == conversations_.get()) {
+        garden_.World().SetMeetingObserver(nullptr);
+    }
+}
+
+void TCommandRunner::Observe() {
+    if (observing_ && garden_.Started()) {
+        garden_.World().SetMeetingObserver(conversations_.get());
+    }
+}
 
 void TCommandRunner::Run(const TCommand& command) {
     try {
@@ -63,7 +96,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
     switch (command.Kind) {
     case TCommandKind::Tick:
         for (int64_t i = 0; i < command.Ticks; ++i) {
-            garden_.Tick();
+            garden_.Tick(tickFrames_);
             afterTick();
         }
         break;
@@ -79,10 +112,10 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         WriteOutputFile(command.Path, "dump", FormatState(garden_.World()));
         break;
     case TCommandKind::Snapshot:
-        // Composed from the state as it is now, so that it matches a dump at the same point
-        // and exists before the first tick.
-        garden_.World().Map().Render();
-        WritePng(command.Path, garden_.World().Map().Frame().Bitmap());
+        WritePng(command.Path, ComposedPicture(command.View));
+        break;
+    case TCommandKind::Ant:
+        WriteAnt(command);
         break;
     case TCommandKind::Mask:
         WriteOutputFile(command.Path, "mask", FormatMask(garden_.World().StartMask()));
@@ -92,12 +125,27 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         break;
     case TCommandKind::Load:
         garden_ = LoadGarden(command.Path);
+        conversations_->Clear();
+        Observe();
         break;
-    case TCommandKind::Film:
-        Film(garden_, command.Path, command.Every, command.Frames, Palette(), afterTick);
+    case TCommandKind::Film: {
+        if (command.View == TView::Nature) {
+            Film(garden_, command.Path, command.Every, command.Frames, Palette(), afterTick);
+            break;
+        }
+        const TGifPalette palette = ViewFilmPalette(command.View, ComposedPicture(command.View));
+        Film(garden_, command.Path, command.Every, command.Frames, palette, afterTick,
+             [this, &command](const TGarden&) -> const TBitmap& { return Picture(command.View); });
         break;
+    }
     case TCommandKind::Frames:
-        FilmFrames(garden_, command.Path, command.Every, command.Frames, afterTick);
+        if (command.View == TView::Nature) {
+            FilmFrames(garden_, command.Path, command.Every, command.Frames, afterTick);
+            break;
+        }
+        FilmFrames(
+            garden_, command.Path, command.Every, command.Frames, afterTick,
+            [this, &command](const TGarden&) -> const TBitmap& { return Picture(command.View); });
         break;
     case TCommandKind::Stats:
         Finish();
@@ -113,6 +161,33 @@ void TCommandRunner::Finish() {
     }
 }
 
+const TBitmap& TCommandRunner::ComposedPicture(TView view) {
+    // Composed from the state as it is now, so that it matches a dump at the same point and
+    // exists before the first tick.
+    garden_.ComposeFrame();
+    return Picture(view);
+}
+
+const TBitmap& TCommandRunner::Picture(TView view) {
+    const TWorld& world = garden_.World();
+    if (view == TView::Nature) {
+        return world.Map().Frame().Bitmap();
+    }
+    return picture_.Compose(world, view, conversations_.get()).Bitmap();
+}
+
+void TCommandRunner::WriteAnt(const TCommand& command) {
+    const std::optional<TAntFigures> figures =
+        InspectAnt(garden_.World(), command.AntId, *conversations_);
+    if (!figures) {
+        throw std::runtime_error("line " + std::to_string(command.Line) +
+                                 ": the colony has no ant " + std::to_string(command.AntId) +
+                                 " (it has " +
+                                 std::to_string(garden_.World().Colony().Ants.size()) + " ants)");
+    }
+    WriteOutputFile(command.Path, "ant", AntFiguresHeader() + AntFiguresRow(*figures));
+}
+
 const TGifPalette& TCommandRunner::Palette() {
     if (!palette_) {
         palette_ = MakeFilmPalette();
@@ -120,16 +195,16 @@ const TGifPalette& TCommandRunner::Palette() {
     return *palette_;
 }
 
-void RunCommands(TGarden& garden, std::span<const TCommand> commands) {
-    TCommandRunner runner(garden);
+void RunCommands(TGarden& garden, std::span<const TCommand> commands, TFrameUse tickFrames) {
+    TCommandRunner runner(garden, tickFrames, commands);
     for (const TCommand& command : commands) {
         runner.Run(command);
     }
     runner.Finish();
 }
 
-void RunScenario(std::span<const TCommand> commands, uint32_t seed) {
+void RunScenario(std::span<const TCommand> commands, uint32_t seed, TFrameUse tickFrames) {
     TGarden garden;
     garden.FormShow(TWorldStart{.Seed = seed});
-    RunCommands(garden, commands);
+    RunCommands(garden, commands, tickFrames);
 }

@@ -1,7 +1,5 @@
 #include "runner/sweep_command.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "app/scenario.h"
 #include "platform/output_file.h"
+#include "platform/terminal.h"
 #include "runner/exit_status.h"
 #include "runner/sweep_file.h"
 #include "runner/sweep_jobs.h"
@@ -83,7 +82,7 @@ std::string RunName(const TSweep& sweep, int64_t number) {
 int RunWholeSweep(const TSweep& sweep, const THeadlessArguments& arguments,
                   std::unique_ptr<TOutputFile> out) {
     const int threads = arguments.Jobs > 0 ? arguments.Jobs : DefaultJobThreads();
-    std::FILE* progress = isatty(STDERR_FILENO) != 0 ? stderr : nullptr;
+    std::FILE* progress = StandardErrorIsTerminal() ? stderr : nullptr;
     const std::vector<TJobOutcome> outcomes = RunJobs(
         sweep.RunCount(), threads, [&sweep](int64_t number) { return RunSweepRow(sweep, number); },
         progress);

@@ -72,6 +72,7 @@ bool WritesFile(TCommandKind kind) {
     switch (kind) {
     case TCommandKind::Dump:
     case TCommandKind::Snapshot:
+    case TCommandKind::Ant:
     case TCommandKind::Mask:
     case TCommandKind::Save:
     case TCommandKind::Film:

@@ -68,17 +68,30 @@ std::vector<TJobOutcome> RunJobs(int64_t count, int threads,
         std::fflush(progress);
     };
     const int64_t workers = std::clamp<int64_t>(threads, 1, std::max<int64_t>(count, 1));
-    std::vector<std::jthread> pool;
-    for (int64_t i = 0; i < workers; ++i) {
-        pool.emplace_back(work);
-    }
-    if (progress != nullptr) {
-        while (done.load(std::memory_order_acquire) < count) {
-            showProgress(done.load(std::memory_order_acquire));
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (workers == 1) {
+        // One worker is the calling thread, which shows the progress between the runs; so a
+        // build without threads (the runner for node) runs its sweeps too.
+        for (int64_t number = 1; number <= count; ++number) {
+            if (progress != nullptr) {
+                showProgress(number - 1);
+            }
+            outcomes[static_cast<size_t>(number - 1)] = RunJob(job, number);
+        }
+    } else {
+        std::vector<std::thread> pool;
+        for (int64_t i = 0; i < workers; ++i) {
+            pool.emplace_back(work);
+        }
+        if (progress != nullptr) {
+            while (done.load(std::memory_order_acquire) < count) {
+                showProgress(done.load(std::memory_order_acquire));
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        }
+        for (std::thread& thread : pool) {
+            thread.join();
         }
     }
-    pool.clear();
     if (progress != nullptr) {
         showProgress(count);
         std::fputc('\n', progress);

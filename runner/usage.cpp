@@ -12,6 +12,10 @@ constexpr TOptionSyntax Options[] = {
      "start the random generator at S, a whole number from 0 to 4294967295, instead of at 0 as "
      "the window does"},
     {"--stats", "", "after the run, print the figures of the last tick command"},
+    {"--every-frame", "",
+     "compose the frame after every tick of the tick commands, as the window does, though "
+     "nothing shows it (to measure it with --stats); without it only snapshot, film and frames "
+     "compose the frames they write"},
     {"--sweep", "",
      "read SWEEP as a sweep file: run every combination of its vary lines and write one CSV "
      "row per run (see \"Sweeps\" below); --jobs, --out, --plan and --run imply it"},
@@ -73,6 +77,7 @@ void ReadSweepArguments(const TCommandLine& line, THeadlessArguments& read) {
     Refuse(line.Has("--seed"),
            "--seed does not go with a sweep or --merge (vary seed in the sweep file)");
     Refuse(line.Has("--stats"), "--stats does not go with a sweep or --merge");
+    Refuse(line.Has("--every-frame"), "--every-frame does not go with a sweep or --merge");
     Refuse(merge && (line.Has("--sweep") || plan || run || jobs),
            "--merge does not go with --sweep, --plan, --run or --jobs");
     Refuse(plan && (run || jobs || line.Has("--out")),
@@ -118,6 +123,7 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
     const TCommandLine line(Options, arguments);
     THeadlessArguments read;
     read.Stats = line.Has("--stats");
+    read.EveryFrame = line.Has("--every-frame");
     if (const std::optional<std::string> seed = line.Value("--seed")) {
         read.Seed = ReadSeed(*seed);
     }
@@ -186,5 +192,9 @@ std::string HeadlessHelp() {
 }
 
 std::string HeadlessVersion() {
-    return "wuselgarten-headless " WUSEL_VERSION "\n";
+    return "wuselgarten-headless " WUSEL_VERSION "\n"
+           "Copyright (C) 2026 The Wuselgarten developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

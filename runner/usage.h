@@ -27,7 +27,8 @@ struct THeadlessArguments {
     int64_t RunNumber = 0;               ///< --run
     std::vector<std::string> TablePaths; ///< --merge: the tables
     uint32_t Seed = 0;                   ///< the random generator's first seed
-    bool Stats = false; ///< print the figures of the last tick command after the run
+    bool Stats = false;      ///< print the figures of the last tick command after the run
+    bool EveryFrame = false; ///< compose the frame after every tick of the tick commands
     bool Help = false;
     bool Version = false;
 };
@@ -42,5 +43,5 @@ THeadlessArguments ReadHeadlessArguments(const std::vector<std::string>& argumen
 /// The text --help prints: the usage, every option and every scenario command.
 std::string HeadlessHelp();
 
-/// The text --version prints.
+/// The text --version prints: the program and its version, then its copyright and licence.
 std::string HeadlessVersion();

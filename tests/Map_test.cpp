@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <span>
 #include <stdexcept>
@@ -377,6 +378,10 @@ struct ScanCase {
     int32_t firstColumn;
     int32_t lastColumn;
 };
+
+void PrintTo(const ScanCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 const std::vector<ScanCase> ScanCases = {
     {"NegativeRadiusScansNothing", 10, 10, -1, 1, 0, 1, 0},

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -79,6 +81,15 @@ struct TBox {
     int32_t X1, Y1, X2, Y2;
 };
 
+void PrintTo(const TBox& box, std::ostream* out) {
+    *out << "(" << box.X1 << ", " << box.Y1 << ")-(" << box.X2 << ", " << box.Y2 << ")";
+}
+
+/// A whole number as a part of a test's name, which takes only letters, digits and underscores.
+std::string NamePart(int32_t value) {
+    return value < 0 ? "Minus" + std::to_string(-int64_t{value}) : std::to_string(value);
+}
+
 constexpr TColor Red = 0x0000FF; // red in the low byte of a platform colour
 constexpr TColor Green = 0x00FF00;
 constexpr uint32_t RedPixel = 0x00FF0000;
@@ -143,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EllipseShapeTest,
                          testing::Values(TBox{10, 10, 30, 30}, TBox{5, 8, 20, 13}, TBox{3, 3, 4, 4},
                                          TBox{2, 2, 4, 4}, TBox{0, 0, 1, 9}, TBox{4, 4, 11, 5},
                                          TBox{1, 1, 40, 40}, TBox{7, 3, 34, 37},
-                                         TBox{12, 20, 15, 39}));
+                                         TBox{12, 20, 15, 39}),
+                         [](const auto& info) {
+                             const TBox& box = info.param;
+                             return "From" + NamePart(box.X1) + "_" + NamePart(box.Y1) + "To" +
+                                    NamePart(box.X2) + "_" + NamePart(box.Y2);
+                         });
 
 TEST(CanvasEllipse, OneByOneBoxIsOnePenPixel) {
     TBitmap bitmap = MakeBitmap(5, 5, Untouched);
@@ -316,6 +332,11 @@ struct TTextCase {
     int32_t X, Y;
 };
 
+void PrintTo(const TTextCase& test, std::ostream* out) {
+    *out << "\"" << test.FontName << "\" " << test.Size << " at (" << test.X << ", " << test.Y
+         << ")";
+}
+
 // Black text on a surface filled with all bits set, as the start mask draws it: stroke pixels
 // read exactly 0, the rest of the text box is white with top byte 0, and the box is clipped.
 class TextOutTest : public testing::TestWithParam<TTextCase> {};
@@ -359,7 +380,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TTextCase{"system", 16, 4, 15}, TTextCase{"system", 16, -20, -5},
                     TTextCase{"system", 16, 40, 38}, TTextCase{"system", 16, 70, 10},
                     TTextCase{"system", 12, 0, 0}, TTextCase{"DejaVu Sans", 12, 2, 10},
-                    TTextCase{"DejaVu Sans", 12, -9, 40}));
+                    TTextCase{"DejaVu Sans", 12, -9, 40}),
+    [](const auto& info) {
+        const TTextCase& test = info.param;
+        std::string font;
+        for (const char c : test.FontName) {
+            font += std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c) : "";
+        }
+        return font + std::to_string(test.Size) + "At" + NamePart(test.X) + "_" + NamePart(test.Y);
+    });
 
 TEST(CanvasText, ExtremePositionsAreSafe) {
     TBitmap bitmap = MakeBitmap(64, 47, Untouched);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "colony/census.h"
 #include "colony/colony_counts.h"
@@ -22,11 +23,27 @@ protected:
     const TColonyCounts& Counts() const { return world->Counts(); }
 };
 
+/// Keeps what it is told of every meeting.
+class TMeetingLog : public TMeetingObserver {
+public:
+    struct TEntry {
+        uint64_t Tick;
+        TAntId Ant;
+        TAntId Other;
+        TMeeting Meeting;
+    };
+    void Met(uint64_t tick, const THormiguita& ant, const THormiguita& other,
+             TMeeting meeting) override {
+        Entries.push_back({tick, ant.Id, other.Id, meeting});
+    }
+    std::vector<TEntry> Entries;
+};
+
 TEST_F(ColonyCountsTest, ABiteAtAFoodSourceCountsThereAndInTheWorld) {
     TComida& food = PlaceScenery<TComida>(200, 200);
     food.Radius = 10.0f;
     THormiguita& ant = PlaceAnt(195, 200, MakeVector(1, 0, 0));
-    ant.Perceive(*world);
+    ant.Perceive(world->StepContext());
     EXPECT_EQ(Counts().Bites, 1u);
     EXPECT_EQ(food.Bites, 1u);
     EXPECT_EQ(Counts().FoodsUsedUp, 0u);
@@ -36,17 +53,17 @@ TEST_F(ColonyCountsTest, ABiteAtAFoodSourceCountsThereAndInTheWorld) {
 TEST_F(ColonyCountsTest, TheLastBiteAlsoUsesTheSourceUp) {
     TComida& food = PlaceScenery<TComida>(200, 200);
     food.Radius = 0.0005f;
-    PlaceAnt(200.0002f, 200, MakeVector(1, 0, 0)).Perceive(*world);
+    PlaceAnt(200.0002f, 200, MakeVector(1, 0, 0)).Perceive(world->StepContext());
     EXPECT_EQ(Counts().Bites, 1u);
     EXPECT_EQ(Counts().FoodsUsedUp, 1u);
-    EXPECT_EQ(TakeCensus(*world).FoodSources, 0);
+    EXPECT_EQ(TakeCensus(world->Colony(), world->Map()).FoodSources, 0);
 }
 
 TEST_F(ColonyCountsTest, ADeliveryAtANestCountsThereAndInTheWorld) {
     TCueva& nest = PlaceScenery<TCueva>(300, 200);
     TCueva& other = PlaceScenery<TCueva>(340, 200);
     THormiguita& ant = PlaceAnt(305, 200, MakeVector(1, 0, 0), TAntMode::Homeward);
-    ant.Perceive(*world);
+    ant.Perceive(world->StepContext());
     EXPECT_EQ(Counts().Deliveries, 1u);
     EXPECT_EQ(nest.Deliveries, 1u);
     EXPECT_EQ(other.Deliveries, 0u);
@@ -67,33 +84,47 @@ TEST_F(ColonyCountsTest, MeetingsCountExchangesAndContactsApart) {
         {"better knowledge close ahead: both", 103, 10, 1, 1},
         {"out of range: nothing", 140, 10, 0, 0},
     };
+    TMeetingLog log;
+    world->SetMeetingObserver(&log);
+    world->SetTickCount(41);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         RemoveAnts();
         world->Counts() = TColonyCounts{};
+        log.Entries.clear();
         THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-        PlaceKnowingAnt(c.OtherX, 100, MakeVector(-1, 0, 0), c.OtherCounter);
-        ant.Perceive(*world);
+        const THormiguita& other =
+            PlaceKnowingAnt(c.OtherX, 100, MakeVector(-1, 0, 0), c.OtherCounter);
+        ant.Perceive(world->StepContext());
         EXPECT_EQ(Counts().Exchanges, c.Exchanges);
         EXPECT_EQ(Counts().Contacts, c.Contacts);
+        // The observer hears of every meeting that did something, once, with both ants.
+        ASSERT_EQ(log.Entries.size(), c.Exchanges + c.Contacts > 0 ? 1u : 0u);
+        if (!log.Entries.empty()) {
+            EXPECT_EQ(log.Entries[0].Tick, 41u);
+            EXPECT_EQ(log.Entries[0].Ant, ant.Id);
+            EXPECT_EQ(log.Entries[0].Other, other.Id);
+            EXPECT_EQ(log.Entries[0].Meeting.Exchange, c.Exchanges == 1);
+            EXPECT_EQ(log.Entries[0].Meeting.Contact, c.Contacts == 1);
+        }
     }
 }
 
 TEST_F(ColonyCountsTest, AnObstacleAheadTurnsTheAntAndCounts) {
     TObstaculo& stone = PlaceScenery<TObstaculo>(220, 100);
     stone.Radius = 10.0f;
-    PlaceAnt(210, 104, MakeVector(1, 0, 0)).Perceive(*world);
+    PlaceAnt(210, 104, MakeVector(1, 0, 0)).Perceive(world->StepContext());
     EXPECT_EQ(Counts().ObstacleTurns, 1u);
-    PlaceAnt(200, 104, MakeVector(-1, 0, 0)).Perceive(*world);
+    PlaceAnt(200, 104, MakeVector(-1, 0, 0)).Perceive(world->StepContext());
     EXPECT_EQ(Counts().ObstacleTurns, 1u) << "an obstacle behind turns nobody";
 }
 
 TEST_F(ColonyCountsTest, AMoveOutOfTheFieldIsAnEdgeTurn) {
     THormiguita& inside = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-    inside.Move(*world);
+    inside.Move(world->StepContext());
     EXPECT_EQ(Counts().EdgeTurns, 0u);
     THormiguita& atEdge = PlaceAnt(21.0f, 100, MakeVector(-1, 0, 0));
-    atEdge.Move(*world);
+    atEdge.Move(world->StepContext());
     EXPECT_EQ(Counts().EdgeTurns, 1u);
 }
 
@@ -106,7 +137,7 @@ TEST_F(ColonyCountsTest, TheCensusCountsAntsByModeAndStateAndTheScenery) {
     PlaceScenery<TComida>(400, 300).Radius = 7.25f;
     PlaceScenery<TCueva>(200, 300);
     PlaceScenery<TObstaculo>(500, 300);
-    const TCensus census = TakeCensus(*world);
+    const TCensus census = TakeCensus(world->Colony(), world->Map());
     EXPECT_EQ(census.Ants, 4);
     EXPECT_EQ(census.Outward, 2);
     EXPECT_EQ(census.Homeward, 2);
@@ -118,6 +149,29 @@ TEST_F(ColonyCountsTest, TheCensusCountsAntsByModeAndStateAndTheScenery) {
     EXPECT_EQ(census.FoodSources, 2);
     EXPECT_EQ(census.Nests, 1);
     EXPECT_EQ(census.Obstacles, 1);
+    EXPECT_EQ(census.Informed, 0) << "no ant has heard anything";
+}
+
+TEST_F(ColonyCountsTest, TheCensusCountsTheOutwardAntsThatHaveHeardOfFoodAndHowFreshly) {
+    const struct {
+        TAntMode Mode;
+        int64_t BestCounter;
+    } ants[] = {
+        {TAntMode::Outward, NothingHeard + 20},
+        {TAntMode::Outward, NothingHeard},
+        {TAntMode::Outward, NothingHeard - 1},
+        {TAntMode::Outward, FreshNewsTicks},
+        {TAntMode::Outward, FreshNewsTicks - 1},
+        {TAntMode::Outward, 0},
+        {TAntMode::Homeward, 3},
+    };
+    float x = 100;
+    for (const auto& a : ants) {
+        PlaceAnt(x += 10, 100, MakeVector(1, 0, 0), a.Mode).BestCounter = a.BestCounter;
+    }
+    const TCensus census = TakeCensus(world->Colony(), world->Map());
+    EXPECT_EQ(census.Informed, 4) << "below NothingHeard, outward only";
+    EXPECT_EQ(census.FreshNews, 2) << "below FreshNewsTicks, outward only";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/bitmap.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/filter_path_name.h"
 #include "world/sprites.h"
 
 // The simulation's bits are fixed: the same scenario must always give the same state and the same
@@ -116,7 +117,23 @@ TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
     const TDeterminismCase& test = GetParam();
     TGarden garden;
     garden.FormShow();
-    RunCommands(garden, ParseScenario(test.Scenario));
+    RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Compose);
+    ExpectHashes(garden, test);
+}
+
+// Drawing reads the world and draws no random number, so ticks that compose no frame end in the
+// same state, and the frame composed from it afterwards is the one the last tick would have
+// composed.
+TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
+    const TDeterminismCase& test = GetParam();
+    TGarden garden;
+    garden.FormShow();
+    RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Skip);
+    const std::string state = FormatState(garden.World());
+    const uint32_t seed = garden.World().Generator().RandSeed();
+    garden.ComposeFrame();
+    EXPECT_EQ(garden.World().Generator().RandSeed(), seed);
+    EXPECT_EQ(FormatState(garden.World()), state);
     ExpectHashes(garden, test);
 }
 
@@ -136,13 +153,15 @@ TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
         garden.FormShow();
         garden.World().SetFilterPath(GetParam());
         RunCommands(garden, ParseScenario(test.Scenario));
+        garden.ComposeFrame();
         ExpectHashes(garden, test);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilterPathTest,
                          ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
-                                           TFilterPath::Avx2));
+                                           TFilterPath::Avx2),
+                         ::testing::PrintToStringParamName());
 
 // Each world owns everything its colony needs, so two of them in one process, taking turns tick
 // by tick or running on two threads at once, end exactly as each ends alone.
@@ -161,8 +180,10 @@ TEST(TwoWorlds, TakingTurnsTickByTickEachEndsAsAlone) {
             RunCommands(gardens[1], std::span(second).subspan(i, 1));
         }
     }
-    ExpectHashes(gardens[0], Cases[0]);
-    ExpectHashes(gardens[1], Cases[1]);
+    for (size_t k = 0; k < gardens.size(); ++k) {
+        gardens[k].ComposeFrame();
+        ExpectHashes(gardens[k], Cases[k]);
+    }
 }
 
 TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
@@ -179,8 +200,10 @@ TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    ExpectHashes(gardens[0], Cases[0]);
-    ExpectHashes(gardens[1], Cases[1]);
+    for (size_t k = 0; k < gardens.size(); ++k) {
+        gardens[k].ComposeFrame();
+        ExpectHashes(gardens[k], Cases[k]);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/file_text.h"
 #include "support/gif_film.h"
 #include "support/headless_program.h"
+#include "support/sysfs_refusal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -195,9 +196,9 @@ TEST(FilmCommands, FileProblemsEndTheRunWithOneLine) {
         {"film /dev/full every 1 frames 2",
          "wuselgarten-headless: cannot write the GIF file \"/dev/full\": No space left on "
          "device\n"},
-        // sysfs lets no one, not even root, create a file.
         {"film /sys/f.gif every 1 frames 2",
-         "wuselgarten-headless: cannot write the GIF file \"/sys/f.gif\": Permission denied\n"},
+         "wuselgarten-headless: cannot write the GIF file \"/sys/f.gif\": " +
+             SysfsRefusal("/sys/f.gif") + "\n"},
         {"frames " + dir / "no" + " every 1 frames 2",
          "wuselgarten-headless: cannot write the PNG file \"" + dir / "no/000000.png" +
              "\": No such file or directory\n"},
@@ -207,7 +208,7 @@ TEST(FilmCommands, FileProblemsEndTheRunWithOneLine) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Command);
-        const THeadlessResult run = RunHeadless(c.Command + "\ndump " + dir / "after.txt\n");
+        const TProgramRun run = RunHeadless(c.Command + "\ndump " + dir / "after.txt\n");
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Stderr.substr(0, c.Message.size()), c.Message);
         EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "runner/runner.h"
 #include "runner/state_dump.h"
 #include "support/file_text.h"
+#include "support/program_run.h"
 #include "support/refusal.h"
 #include "support/temp_dir.h"
 
@@ -73,8 +73,14 @@ TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
         EXPECT_TRUE(HasLineStartingWith(help, "  " + std::string(command.Usage)));
         EXPECT_NE(Flattened(help).find(command.Help), std::string::npos);
         // The parser reads the command as the help writes it: its words in small letters as
-        // they are, a value for each of the others.
-        const std::vector<std::string> words = Words(std::string(command.Usage));
+        // they are, a value for each of the others; the view at the end may be left out.
+        std::string usage(command.Usage);
+        const std::string viewPart = " [view VIEW]";
+        EXPECT_EQ(usage.ends_with(viewPart), command.TakesView);
+        if (command.TakesView) {
+            usage.resize(usage.size() - viewPart.size());
+        }
+        const std::vector<std::string> words = Words(usage);
         ASSERT_EQ(words.size(), command.Arguments + 1);
         std::string line(command.Name);
         for (size_t i = 0; i < command.Arguments; ++i) {
@@ -87,6 +93,10 @@ TEST(HeadlessHelp, ListsEveryScenarioCommandTheParserKnows) {
         const std::vector<TCommand> parsed = ParseScenario(line);
         ASSERT_EQ(parsed.size(), 1u) << line;
         EXPECT_EQ(parsed[0].Kind, command.Kind);
+        EXPECT_EQ(parsed[0].View, TView::Nature);
+        if (command.TakesView) {
+            EXPECT_EQ(ParseScenario(line + " view wissen")[0].View, TView::Knowledge);
+        }
     }
 }
 
@@ -163,9 +173,9 @@ TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
     const TTempDir files;
     std::ofstream(files / "scenario.txt") << "tick 20\ndump " << files / "dump.txt"
                                           << "\n";
-    const std::string command =
-        std::string("'") + WUSEL_HEADLESS_PATH + "' --seed 5 '" + files / "scenario.txt" + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const TProgramRun run =
+        RunProgram(WUSEL_HEADLESS_PATH, {"--seed", "5", files / "scenario.txt"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::string dumped = ReadWholeFile(files / "dump.txt");
     std::vector<std::string> dumps;
     for (const uint32_t seed : {5u, 0u}) {
@@ -185,8 +195,10 @@ TEST(HeadlessArguments, NeedExactlyOneScenario) {
     }
 }
 
-TEST(HeadlessVersion, NamesTheProgramAndItsVersion) {
-    EXPECT_EQ(HeadlessVersion(), "wuselgarten-headless " WUSEL_VERSION "\n");
+TEST(HeadlessVersion, NamesTheProgramItsVersionAndItsLicence) {
+    const std::string version = HeadlessVersion();
+    EXPECT_TRUE(version.starts_with("wuselgarten-headless " WUSEL_VERSION "\n")) << version;
+    EXPECT_NE(version.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 
 } // namespace

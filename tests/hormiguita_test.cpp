@@ -55,10 +55,10 @@ TEST_F(AntTest, RestCountsDownAndEndsWithoutMoving) {
     ant.State = TAntState::Resting;
     ant.RestTicks = 2;
     ant.Partner = 42;
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.State, TAntState::Resting);
     EXPECT_EQ(ant.Partner, 42);
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.Partner, NoAnt);
     EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
@@ -68,11 +68,11 @@ TEST_F(AntTest, RestThatDrewZeroStillCostsOneTick) {
     THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
     ant.State = TAntState::Resting;
     ant.RestTicks = 0;
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.RestTicks, -1);
     EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.Position, MakeVector(100, 100, 0));
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_NE(ant.Position, MakeVector(100, 100, 0));
 }
 
@@ -82,7 +82,7 @@ TEST_F(AntTest, LoadEndsHomewardWithCounterZero) {
     ant.LoadTicks = 1;
     ant.Partner = 3;
     ant.Counter = 500;
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.State, TAntState::Walking);
     EXPECT_EQ(ant.Mode, TAntMode::Homeward);
     EXPECT_EQ(ant.Counter, 1); // set to 0, then aged by the step
@@ -99,7 +99,7 @@ TEST_F(AntTest, WalkingStepMovesBySpeedAndRestoresUnitHeading) {
         settings.Speed = c.speed;
         settings.Randomness = 0.0f;
         THormiguita& ant = PlaceAnt(100, 100, MakeVector(1, 0, 0));
-        ant.Step(*world);
+        ant.Step(world->StepContext());
         EXPECT_EQ(ant.Position.X, c.expectedX);
         EXPECT_NEAR(VectorLength(ant.Direction), 1.0f, 1e-6f);
     }
@@ -116,7 +116,7 @@ TEST_F(AntTest, HeadingThatDriftedToHalfOrTwiceItsLengthIsSetBackToUnit) {
         SCOPED_TRACE(c.length);
         RemoveAnts();
         THormiguita& ant = PlaceAnt(300, 200, MakeVector(c.length, 0, 0));
-        ant.Step(*world);
+        ant.Step(world->StepContext());
         EXPECT_FLOAT_EQ(VectorLength(ant.Direction), c.reset ? 1.0f : c.length);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(AntTest, EdgeTurnsWithGrowingAnglesUntilTheNextPointIsInside) {
         THormiguita& ant = PlaceAnt(c.x, c.y, c.heading);
         VectorScale(ant.Direction, c.speed);
         const uint32_t before = generator.RandSeed();
-        ant.Move(*world);
+        ant.Move(world->StepContext());
         EXPECT_EQ(ant.Position, MakeVector(c.x, c.y, 0)) << "an ant turning does not move";
         const TVector3 ahead = VectorAdd(ant.Position, ant.Direction);
         EXPECT_TRUE(map.InField(ahead.X, ahead.Y));
@@ -155,7 +155,7 @@ TEST_F(AntTest, TrailSamplesEveryThirdCounterValue) {
     ant.RestTicks = 1000;
     for (int step = 1; step <= 14; ++step) {
         EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "before step " << step;
-        ant.Step(*world);
+        ant.Step(world->StepContext());
     }
     EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(200, 200, 0));
     EXPECT_EQ(ant.Trail.size(), 5u);
@@ -167,11 +167,11 @@ TEST_F(AntTest, CountersHoldPastThe32BitRange) {
     ant.RestTicks = 1000;
     ant.Counter = std::numeric_limits<int32_t>::max();
     ant.BestCounter = std::numeric_limits<int32_t>::max();
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.Counter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
     EXPECT_EQ(ant.BestCounter, int64_t{std::numeric_limits<int32_t>::max()} + 1);
     EXPECT_EQ(ant.OldestTrailPoint(), MakeVector(1, 1, 0)) << "2^31 is not a multiple of 3";
-    ant.Step(*world);
+    ant.Step(world->StepContext());
     EXPECT_EQ(ant.Trail[0], MakeVector(200, 200, 0)) << "2^31 + 1 is";
 }
 
@@ -187,13 +187,13 @@ TEST_F(AntTest, DrawPaintsEightOperationsInOrder) {
                           {TAntMode::Outward, TAntState::Walking, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.state));
-        map.Frame().Fill(0x123456);
+        map.FrameForWriting().Fill(0x123456);
         THormiguita ant(generator, settings.TrailLength, 0);
         ant.Position = MakeVector(100.5f, 50.0f, 0);
         ant.Direction = MakeVector(1.0f, 0.0f, 0);
         ant.Mode = c.mode;
         ant.State = c.state;
-        ant.Draw(map.Frame());
+        ant.Draw(map.FrameForWriting());
         // R(100.5) = 100, R(101.5) = 102, R(102.5) = 102, crumb R(104.5) = 104: halves to even.
         EXPECT_EQ(map.Frame().GetPixel(100, 50), 0x000000u);
         EXPECT_EQ(map.Frame().GetPixel(101, 50), 0x808080u) << "rear shadow";
@@ -260,8 +260,10 @@ TEST_F(AntTest, AnAntThatWouldDrawOutsideTheFrameDrawsNothing) {
             c.inside);
         EXPECT_EQ(painted > 0, c.inside);
         if (!c.inside) {
-            map.Frame().Fill(0x123456);
-            EXPECT_DEBUG_DEATH(ant.Draw(map.Frame()), "outside the frame");
+            map.FrameForWriting().Fill(0x123456);
+#if GTEST_HAS_DEATH_TEST // not under WebAssembly
+            EXPECT_DEBUG_DEATH(ant.Draw(map.FrameForWriting()), "outside the frame");
+#endif
             for (int32_t y = 0; y < map.Frame().Height(); ++y) {
                 for (int32_t x = 0; x < w; ++x) {
                     ASSERT_EQ(map.Frame().GetPixel(x, y), 0x123456u) << x << ", " << y;

@@ -10,7 +10,7 @@
 namespace {
 
 std::vector<uint32_t> Sorted(std::vector<uint32_t> colours) {
-    std::ranges::sort(colours);
+    std::sort(colours.begin(), colours.end());
     return colours;
 }
 

@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@ namespace {
 
 constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
-constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 
 struct WholeCase {
     std::string text;
@@ -70,64 +71,111 @@ TEST(NumberTextTest, ReadWholeNumberFollowsTheLenientRules) {
     }
 }
 
+constexpr uint64_t TopBit = uint64_t{1} << 63;
+
+/// The extended value Significand times 2^Exponent with a sign.
+TExtendedReal Extended(bool negative, uint64_t significand, int32_t exponent) {
+    return TExtendedReal{
+        .Negative = negative, .Infinite = false, .Significand = significand, .Exponent = exponent};
+}
+
+} // namespace
+
+void PrintTo(const TExtendedReal& value, std::ostream* out) {
+    *out << (value.Negative ? "-" : "+");
+    if (value.Infinite) {
+        *out << "infinity";
+    } else {
+        *out << "0x" << std::hex << value.Significand << std::dec << " * 2^" << value.Exponent;
+    }
+}
+
+namespace {
+
+const TExtendedReal Zero = Extended(false, 0, 0);
+const TExtendedReal MinusZero = Extended(true, 0, 0);
+const TExtendedReal Infinity{.Negative = false, .Infinite = true};
+const TExtendedReal MinusInfinity{.Negative = true, .Infinite = true};
+
+constexpr std::string_view Halfway =
+    "1.0000000000000000000542101086242752217003726400434970855712890625";
+
 struct RealCase {
     std::string text;
-    long double expected;
+    TExtendedReal expected;
 };
 
+// The expected values are those of x87's extended precision, which the native program read
+// before the reading was made the same on every target.
 TEST(NumberTextTest, ReadRealNumberFollowsTheLenientRules) {
     const std::vector<RealCase> cases = {
-        // Well-formed numbers, in extended precision.
-        {"", 0.0L},
-        {"0.5", 0.5L},
-        {"0.2", 0.2L},
-        {"0.1", 0.1L},
-        {"3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288L},
-        {"  -2.5e-1", -0.25L},
-        {"+3", 3.0L},
-        {"3.25E+2", 325.0L},
-        {".5", 0.5L},
-        {"5.", 5.0L},
-        {"-0", -0.0L},
-        {"0.000", 0.0L},
-        {"1e40", 1e40L},
-        {"1e-50", 1e-50L},
-        {"1e4000", 1e4000L},
-        {"0e99999", 0.0L},
+        // Well-formed numbers, rounded to a 64-bit significand.
+        {"", Zero},
+        {"0.5", Extended(false, TopBit, -64)},
+        {"0.2", Extended(false, 0xCCCCCCCCCCCCCCCD, -66)},
+        {"0.1", Extended(false, 0xCCCCCCCCCCCCCCCD, -67)},
+        {"3.14159265358979323846264338327950288", Extended(false, 0xC90FDAA22168C235, -62)},
+        {"  -2.5e-1", Extended(true, TopBit, -65)},
+        {"+3", Extended(false, 0xC000000000000000, -62)},
+        {"3.25E+2", Extended(false, 0xA280000000000000, -55)},
+        {".5", Extended(false, TopBit, -64)},
+        {"5.", Extended(false, 0xA000000000000000, -61)},
+        {"-0", MinusZero},
+        {"0.000", Zero},
+        {"1e40", Extended(false, 0xEB194F8E1AE525FD, 69)},
+        {"1e-50", Extended(false, 0xEF73D256A5C0F77D, -230)},
+        {"1e4000", Extended(false, 0xD1BA8323FE558C61, 13224)},
+        {"0e99999", Zero},
+        // The ends of the extended range: the largest finite value and the least normal one.
+        {"1.18973149535723176502e+4932", Extended(false, 0xFFFFFFFFFFFFFFFF, 16320)},
+        {"1.18973149535723176508e+4932", Infinity},
+        {"3.3621031431120935063e-4932", Extended(false, TopBit, -16445)},
+        {"3.362103143112093506e-4932", Zero},
         // Beyond extended precision: an infinity or a zero, each with the sign.
         {"1e5000", Infinity},
-        {"-1e5000", -Infinity},
+        {"-1e5000", MinusInfinity},
         {"1e99999999999999999999999999", Infinity},
-        {"1e-5000", 0.0L},
-        {"-1e-5000", -0.0L},
+        {"1e-5000", Zero},
+        {"-1e-5000", MinusZero},
+        // Halfway between 1 and the next value, 1 + 2^-64, rounds to even; past the digits kept
+        // exactly, one more digit still tips it up.
+        {std::string(Halfway), Extended(false, TopBit, -63)},
+        {std::string(Halfway) + std::string(20000, '0') + "1", Extended(false, TopBit + 1, -63)},
         // No digit at all.
-        {"+", 0.0L},
-        {"-", 0.0L},
-        {".", 0.0L},
-        {"nan", 0.0L},
-        {"inf", 0.0L},
-        {"$", 0.0L},
-        {"0x", 0.0L},
+        {"+", Zero},
+        {"-", Zero},
+        {".", Zero},
+        {"nan", Zero},
+        {"inf", Zero},
+        {"$", Zero},
+        {"0x", Zero},
         // Malformed: the mantissa digits read so far as one whole number, no sign, no exponent.
-        {"0,5", 0.0L},
-        {"1,5", 1.0L},
-        {"0.2 ", 2.0L},
-        {"-1.5 ", 15.0L},
-        {"12a", 12.0L},
-        {"1.2.3", 12.0L},
-        {"1e", 1.0L},
-        {"1.5e", 15.0L},
-        {"1e+", 1.0L},
-        {"-2.5e1x", 25.0L},
-        {"1000000000000000000000000000000.5 ", 10000000000000000000000000000005.0L},
+        {"0,5", Zero},
+        {"1,5", Extended(false, TopBit, -63)},
+        {"0.2 ", Extended(false, TopBit, -62)},
+        {"-1.5 ", Extended(false, 0xF000000000000000, -60)},
+        {"12a", Extended(false, 0xC000000000000000, -60)},
+        {"1.2.3", Extended(false, 0xC000000000000000, -60)},
+        {"1e", Extended(false, TopBit, -63)},
+        {"1.5e", Extended(false, 0xF000000000000000, -60)},
+        {"1e+", Extended(false, TopBit, -63)},
+        {"-2.5e1x", Extended(false, 0xC800000000000000, -59)},
+        {"1000000000000000000000000000000.5 ", Extended(false, 0xFC6F7C4045812296, 39)},
         {std::string(6000, '9') + "x", Infinity},
     };
     for (const RealCase& c : cases) {
-        const long double value = ReadRealNumber(c.text);
+        const TExtendedReal value = ReadRealNumber(c.text);
         EXPECT_EQ(value, c.expected) << "text \"" << c.text.substr(0, 40) << "\"";
-        EXPECT_EQ(std::signbit(value), std::signbit(c.expected))
-            << "sign of \"" << c.text.substr(0, 40) << "\"";
     }
+}
+
+// A text just above the point halfway between the floats 1 and 1 + 2^-23 reads as that point
+// in extended precision, which then rounds to the even float 1, as the native program has
+// always done; a rounding straight to float would give the other one.
+TEST(NumberTextTest, AFloatFromATextIsRoundedThroughTheExtendedValue) {
+    const TExtendedReal value = ReadRealNumber("1.00000005960464477539062500000000000001");
+    EXPECT_EQ(value, Extended(false, 0x8000008000000000, -63));
+    EXPECT_EQ(value.ToFloat(), 1.0f);
 }
 
 TEST(NumberTextTest, ReadingIgnoresAGermanLocale) {
@@ -135,11 +183,11 @@ TEST(NumberTextTest, ReadingIgnoresAGermanLocale) {
         std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) {
         GTEST_SKIP() << "the German locale is not installed";
     }
-    const long double point = ReadRealNumber("0.5");
-    const long double comma = ReadRealNumber("0,5");
+    const TExtendedReal point = ReadRealNumber("0.5");
+    const TExtendedReal comma = ReadRealNumber("0,5");
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(point, 0.5L);
-    EXPECT_EQ(comma, 0.0L);
+    EXPECT_EQ(point, Extended(false, TopBit, -64));
+    EXPECT_EQ(comma, Zero);
 }
 
 } // namespace

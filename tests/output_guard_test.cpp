@@ -32,8 +32,7 @@ TEST(OutputGuard, AnOutputThatCannotBeFinishedLeavesTheOldFile) {
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_NE(run.Stderr.find("File too large"), std::string::npos) << run.Stderr;
         EXPECT_EQ(ReadWholeFile(dir / "old.txt"), old);
-        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.txt", "scenario.txt", "stderr.txt",
-                                                         "stdout.txt"}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.txt", "scenario.txt"}));
     }
 }
 
@@ -48,8 +47,7 @@ TEST(OutputGuard, AFullDiskIsNamedForEveryKindOfFile) {
         const TProgramRun run = RunWithFullDisk(dir, command + "\n");
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_NE(run.Stderr.find("\": File too large\n"), std::string::npos) << run.Stderr;
-        EXPECT_EQ(dir.Names(),
-                  (std::vector<std::string>{"scenario.txt", "stderr.txt", "stdout.txt"}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"scenario.txt"}));
     }
 }
 

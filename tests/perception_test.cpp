@@ -184,7 +184,7 @@ TEST_F(PerceptionTest, OutwardAntNearFoodIsSteeredAtItsCentre) {
     food.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(100.5f, 100, MakeVector(0, 1, 0)); // 9.5 < 1.2 * 8
     const uint32_t seed = generator.RandSeed();
-    ant.VisitFood(*world, food);
+    ant.VisitFood(world->StepContext(), food);
     ExpectHeading(ant.Direction, MakeVector(1, 0, 0));
     EXPECT_EQ(food.Radius, 8.0f);
     EXPECT_EQ(ant.Mode, TAntMode::Outward);
@@ -197,7 +197,7 @@ TEST_F(PerceptionTest, OutwardAntInsideFoodTakesAndLoads) {
     THormiguita& ant = PlaceAnt(105, 100, MakeVector(1, 0, 0));
     ant.Trail.assign(5, MakeVector(105, 50, 0));
     ant.BestCounter = 7;
-    ant.VisitFood(*world, food);
+    ant.VisitFood(world->StepContext(), food);
     EXPECT_EQ(food.Radius, static_cast<float>(8.0 - 0.001));
     ExpectHeading(ant.Direction, MakeVector(0, -1, 0));
     EXPECT_EQ(ant.State, TAntState::Loading);
@@ -213,7 +213,7 @@ TEST_F(PerceptionTest, AntStandingOnItsOldestTrailPointTurnsAbout) {
     food.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(105, 100, MakeVector(0, 1, 0));
     ant.Trail.assign(5, MakeVector(105, 100, 0));
-    ant.VisitFood(*world, food);
+    ant.VisitFood(world->StepContext(), food);
     ExpectHeading(ant.Direction, MakeVector(-1, 0, 0));
 }
 
@@ -226,7 +226,7 @@ TEST_F(PerceptionTest, FoodFeedsAThousandBitesPerPixelAndVanishesWithTheLast) {
     int bites = 0;
     while (scenery.Count() > 0 && bites < 2000) {
         ant.Mode = TAntMode::Outward;
-        ant.VisitFood(*world, food);
+        ant.VisitFood(world->StepContext(), food);
         ++bites;
     }
     EXPECT_EQ(scenery.Count(), 0u);
@@ -244,9 +244,9 @@ TEST_F(PerceptionTest, PassingThroughTheOtherPlaceOnlyResetsTheCounter) {
     TComida& food = PlaceScenery<TComida>(110, 100);
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
     THormiguita& homeward = PlaceAnt(111, 100, MakeVector(1, 0, 0), TAntMode::Homeward);
-    homeward.VisitFood(*world, food);
+    homeward.VisitFood(world->StepContext(), food);
     THormiguita& outward = PlaceAnt(201, 100, MakeVector(1, 0, 0), TAntMode::Outward);
-    outward.VisitNest(*world, nest);
+    outward.VisitNest(world->StepContext(), nest);
     for (THormiguita* ant : {&homeward, &outward}) {
         EXPECT_EQ(ant->Counter, 0);
         EXPECT_EQ(ant->State, TAntState::Walking);
@@ -259,7 +259,7 @@ TEST_F(PerceptionTest, PassingThroughTheOtherPlaceOnlyResetsTheCounter) {
 TEST_F(PerceptionTest, HomewardAntDeliversAtANestAndTurnsAbout) {
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
     THormiguita& ant = PlaceAnt(195, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
-    ant.VisitNest(*world, nest);
+    ant.VisitNest(world->StepContext(), nest);
     EXPECT_EQ(ant.Direction, MakeVector(-1, 0, 0)) << "away from the nest's centre";
     EXPECT_EQ(ant.State, TAntState::Resting);
     EXPECT_GE(ant.RestTicks, 50);
@@ -272,12 +272,12 @@ TEST_F(PerceptionTest, HomewardAntDeliversAtANestAndTurnsAbout) {
 TEST_F(PerceptionTest, NestPullsFromTwiceItsRadiusAndNotFromItsCentre) {
     TCueva& nest = PlaceScenery<TCueva>(200, 100);
     THormiguita& near = PlaceAnt(181, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
-    near.VisitNest(*world, nest);
+    near.VisitNest(world->StepContext(), nest);
     ExpectHeading(near.Direction, MakeVector(1, 0, 0));
     EXPECT_EQ(near.Mode, TAntMode::Homeward);
     THormiguita& centre = PlaceAnt(200, 100, MakeVector(0, 1, 0), TAntMode::Homeward);
     const uint32_t seed = generator.RandSeed();
-    centre.VisitNest(*world, nest);
+    centre.VisitNest(world->StepContext(), nest);
     EXPECT_EQ(centre.Direction, MakeVector(0, 1, 0));
     EXPECT_EQ(centre.Mode, TAntMode::Homeward);
     EXPECT_EQ(generator.RandSeed(), seed);
@@ -289,7 +289,7 @@ TEST_F(PerceptionTest, FirstOfTwoOverlappingFoodSourcesDecides) {
     first.Radius = 8.0f;
     second.Radius = 8.0f;
     THormiguita& ant = PlaceAnt(108, 100, MakeVector(1, 0, 0));
-    ant.Perceive(*world);
+    ant.Perceive(world->StepContext());
     EXPECT_EQ(first.Radius, static_cast<float>(8.0 - 0.001));
     EXPECT_EQ(second.Radius, 8.0f);
     EXPECT_EQ(ant.Mode, TAntMode::Homeward);

@@ -10,6 +10,7 @@
 #include "colony/hormiguita.h"
 #include "colony/neighbour_filter.h"
 #include "colony/world.h"
+#include "support/filter_path_name.h"
 #include "support/program_start.h"
 
 namespace {
@@ -33,10 +34,10 @@ void PerceiveByList(THormiguita& ant, TWorld& world) {
             ant.AvoidObstacle(static_cast<const TObstaculo&>(*entry));
             break;
         case TObjectKind::Food:
-            ant.VisitFood(world, static_cast<TComida&>(*entry));
+            ant.VisitFood(world.StepContext(), static_cast<TComida&>(*entry));
             break;
         case TObjectKind::Nest:
-            ant.VisitNest(world, static_cast<TCueva&>(*entry));
+            ant.VisitNest(world.StepContext(), static_cast<TCueva&>(*entry));
             break;
         }
     }
@@ -253,7 +254,7 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
             if (windows) {
                 walked.World().Map().KeepWindows(radius);
             }
-            walked.Perceiving().Perceive(walked.World());
+            walked.Perceiving().Perceive(walked.World().StepContext());
             const std::string differences = Differences(walked.Outcome(), listed.Outcome());
             ASSERT_EQ(differences, "") << "seed " << seed << (windows ? ", windows" : "");
             EXPECT_EQ(walked.World().PerceptionStats().Entries, block.size())
@@ -265,16 +266,6 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
 INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest,
                          ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
                                            TFilterPath::Avx2),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case TFilterPath::Scalar:
-                                 return std::string("Scalar");
-                             case TFilterPath::Sse2:
-                                 return std::string("Sse2");
-                             case TFilterPath::Avx2:
-                                 return std::string("Avx2");
-                             }
-                             return std::string("Unknown");
-                         });
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -1,40 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/file_text.h"
+#include "runner/sweep_plan.h"
+#include "support/program_run.h"
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Stdout;
-    std::string Stderr;
-};
-
 /// Runs Program with Arguments where there is no display at all, as on a console or a server.
-TRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string stem = "wusel-help-" + std::to_string(::getpid());
-    const std::filesystem::path out = dir / (stem + ".out");
-    const std::filesystem::path err = dir / (stem + ".err");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program +
-                                "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
-    const int status = std::system(command.c_str());
-    TRun run;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Stdout = ReadWholeFile(out);
-    run.Stderr = ReadWholeFile(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
+TProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+    return RunCommandLine("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                          ShellQuoted(program) + " " + arguments);
 }
 
 struct TCase {
@@ -96,7 +75,7 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
             continue;
         }
         SCOPED_TRACE(std::string(c.Program) + " " + c.Arguments);
-        const TRun run = RunWithoutDisplay(*path, c.Arguments);
+        const TProgramRun run = RunWithoutDisplay(*path, c.Arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_EQ(run.Stdout.substr(0, c.StdoutStart.size()), c.StdoutStart);
         EXPECT_EQ(run.Stdout.empty(), c.StdoutStart.empty());
@@ -116,14 +95,11 @@ TEST(ProgramHelp, AFullOutputIsAFailure) {
     for (const std::string& program : programs) {
         for (const char* option : {"--help", "--version"}) {
             SCOPED_TRACE(program + " " + option);
-            const std::filesystem::path err = std::filesystem::temp_directory_path() /
-                                              ("wusel-full-" + std::to_string(::getpid()) + ".err");
-            const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + program + "' " +
-                                        option + " >/dev/full 2>'" + err.string() + "'";
-            const int status = std::system(command.c_str());
-            const std::string stderrText = ReadWholeFile(err);
-            std::filesystem::remove(err);
-            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+            const TProgramRun run = RunCommandLine("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                                       ShellQuoted(program) + " " + option,
+                                                   {.Output = ">/dev/full"});
+            const std::string& stderrText = run.Stderr;
+            EXPECT_EQ(run.ExitCode, 1);
             EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
         }
     }

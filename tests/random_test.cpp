@@ -78,14 +78,6 @@ TEST(RandomGenerator, RangeOfOneIsAlwaysZero) {
     }
 }
 
-TEST(RandomGenerator, SetSeedRoundTrips) {
-    TRandomGenerator generator;
-    for (const uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu}) {
-        generator.SetRandSeed(seed);
-        EXPECT_EQ(generator.RandSeed(), seed);
-    }
-}
-
 TEST(RandomGenerator, SameSeedRepeatsTheSequence) {
     TRandomGenerator generator;
     generator.SetRandSeed(0xDEADBEEFu);

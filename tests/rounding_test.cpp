@@ -1,8 +1,8 @@
 #include "platform/rounding.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <ostream>
@@ -158,6 +158,20 @@ TEST_P(RoundHalfEvenTable, PairsRoundEachCoordinateAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEvenTable, ::testing::ValuesIn(RoundCases));
 
+// Outside the range the unchecked pair gives the 32-bit minimum on every target, which the
+// drawing takes for a point off the surface; NaN must not become 0, a point on it.
+TEST(RoundHalfEvenInRange, GivesTheMinimumForNaNAndValuesBeyondTheRange) {
+    constexpr int32_t Minimum = std::numeric_limits<int32_t>::min();
+    for (const double outside : {std::nan(""), Inf, -Inf, 3e9, -3e9, 2147483647.5}) {
+        const TIntPoint first = RoundHalfEvenInRange(outside, 7.0);
+        const TIntPoint second = RoundHalfEvenInRange(-7.0, outside);
+        EXPECT_EQ(first.X, Minimum) << outside;
+        EXPECT_EQ(first.Y, 7) << outside;
+        EXPECT_EQ(second.X, -7) << outside;
+        EXPECT_EQ(second.Y, Minimum) << outside;
+    }
+}
+
 // Inside the range the unchecked pair must round both lanes as the table says, in every
 // combination of the table's cases that lie there.
 TEST(RoundHalfEvenInRange, RoundsEveryPairOfCasesInsideTheRange) {
@@ -180,7 +194,10 @@ std::vector<double> SweepValues() {
     std::mt19937_64 generator(20240611);
     std::vector<double> values;
     for (int i = 0; i < 100000; ++i) {
-        values.push_back(std::bit_cast<double>(generator()));
+        const uint64_t bits = generator();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
     }
     std::uniform_int_distribution<int64_t> whole(-2147483660, 2147483660);
     for (int i = 0; i < 100000; ++i) {

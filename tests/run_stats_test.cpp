@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/scenario.h"
@@ -16,6 +11,7 @@
 #include "runner/run_stats.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -51,7 +47,8 @@ TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
     measured.FormShow();
     RunCommandsMeasured(measured, ParseScenario(scenario), nullptr);
     EXPECT_EQ(FormatState(measured.World()), FormatState(plain.World()));
-    // Measuring the copy limit leaves the frame as Render composed it.
+    // Measuring the copy limit leaves the frame as Render composes it.
+    plain.ComposeFrame();
     const TBitmap& a = plain.World().Map().Frame().Bitmap();
     const TBitmap& b = measured.World().Map().Frame().Bitmap();
     ASSERT_EQ(a.Width(), b.Width());
@@ -81,7 +78,9 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
     stats.PerceiveEntries = 125;
     stats.Allocations = 2;
     stats.RenderLimit = TRenderLimit{3e-5, 2.5e-5, 1.2};
+    stats.FramesComposed = 3;
     EXPECT_EQ(FormatRunStats(stats), "ticks 4\n"
+                                     "frames_composed 3\n"
                                      "seconds 2\n"
                                      "ticks_per_second 2\n"
                                      "step_seconds 1.5\n"
@@ -95,35 +94,34 @@ TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
 
 // The executable with its own count of allocations: a steady state without user action
 // allocates nothing per tick, with the default colony and with 5000 ants still crowding on the
-// start word.
+// start word, whether the ticks compose their frames or not.
 TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
-    const std::vector<std::pair<const char*, double>> scenarios = {
-        {"tick 1200\\ntick 300\\n", 300.0},
-        {"apply \"5000\" \"0.2\" \"1\"\\ntick 50\\ntick 150\\n", 150.0}};
-    for (const auto& [scenario, ticks] : scenarios) {
-        SCOPED_TRACE(scenario);
-        char path[] = "/tmp/wusel-stats-XXXXXX";
-        const int descriptor = mkstemp(path);
-        ASSERT_GE(descriptor, 0);
-        close(descriptor);
-        const std::string command = std::string("printf '") + scenario + "' | '" +
-                                    WUSEL_HEADLESS_PATH + "' --stats - > " + path;
-        ASSERT_EQ(std::system(command.c_str()), 0);
+    const struct {
+        const char* Scenario;
+        std::vector<std::string> Options;
+        double Ticks;
+        double FramesComposed;
+    } scenarios[] = {
+        {"tick 1200\ntick 300\n", {"--stats"}, 300.0, 0.0},
+        {"tick 1200\ntick 300\n", {"--stats", "--every-frame"}, 300.0, 300.0},
+        {"apply \"5000\" \"0.2\" \"1\"\ntick 50\ntick 150\n", {"--stats"}, 150.0, 0.0}};
+    for (const auto& [scenario, options, ticks, framesComposed] : scenarios) {
+        SCOPED_TRACE(std::string(scenario) + " " + options.back());
+        std::vector<std::string> arguments = options;
+        arguments.emplace_back("-");
+        const TProgramRun run = RunProgram(WUSEL_HEADLESS_PATH, arguments, {.Input = scenario});
+        ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
         std::map<std::string, double> figures;
         std::vector<std::string> names;
-        {
-            FILE* file = std::fopen(path, "r");
-            ASSERT_NE(file, nullptr);
-            char name[64];
-            double value = 0.0;
-            while (std::fscanf(file, "%63s %lf", name, &value) == 2) {
-                figures[name] = value;
-                names.push_back(name);
-            }
-            std::fclose(file);
+        std::istringstream lines(run.Stdout);
+        std::string name;
+        double value = 0.0;
+        while (lines >> name >> value) {
+            figures[name] = value;
+            names.push_back(name);
         }
-        std::remove(path);
         const std::vector<std::string> expected = {"ticks",
+                                                   "frames_composed",
                                                    "seconds",
                                                    "ticks_per_second",
                                                    "step_seconds",
@@ -135,6 +133,7 @@ TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
                                                    "render_baseline_seconds"};
         EXPECT_EQ(names, expected);
         EXPECT_EQ(figures["ticks"], ticks);
+        EXPECT_EQ(figures["frames_composed"], framesComposed);
         EXPECT_EQ(figures["allocations_per_tick"], 0.0);
         EXPECT_GT(figures["neighbours_per_step"], 1.0);
         EXPECT_GT(figures["render_limit_ratio"], 0.0);

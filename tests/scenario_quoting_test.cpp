@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ struct TFormatCase {
     TCommand Command;
     std::string Line;
 };
+
+void PrintTo(const TFormatCase& test, std::ostream* out) {
+    *out << test.Name;
+}
 
 TCommand Make(TCommandKind kind) {
     TCommand command;

@@ -118,7 +118,7 @@ TEST_P(ObstacleCornersTest, TheSpriteSpansThirtySixPixelsAndNoMore) {
     const ObstaclePlace place = GetParam();
     TObstaculo obstacle(Sprites(), Numbered());
     obstacle.SetPosition(place.x, place.y);
-    TDrawing& frame = map.Frame();
+    TDrawing& frame = map.FrameForWriting();
     obstacle.Draw(frame);
     const int32_t right = place.left + 35;
     const int32_t bottom = place.top + 35;

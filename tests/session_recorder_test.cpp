@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/garden.h"
@@ -84,6 +85,10 @@ struct TBadPlace {
     const char* Name;
     std::string Path; ///< relative to the test's directory when it does not start with '/'
 };
+
+void PrintTo(const TBadPlace& place, std::ostream* out) {
+    *out << place.Name;
+}
 
 class RecordingPlaceTest : public ::testing::TestWithParam<TBadPlace> {};
 

@@ -3,7 +3,7 @@
 // one point, removes over the whole field, and the "Anwenden" button with random texts. The
 // actions come from the test's own generator with a fixed seed, never from the program's, so
 // the run is the same every time. After every action and every few ticks the invariants of
-// colony/invariants.h must hold; under the sanitizers nothing may be reported.
+// tests/support/invariants.h must hold; under the sanitizers nothing may be reported.
 //
 // The normal run soaks 5000 ticks. A longer soak: set WUSEL_SOAK_TICKS to the number of ticks,
 // e.g. WUSEL_SOAK_TICKS=200000 build/wusel_tests --gtest_filter='Soak*'; the actions grow with

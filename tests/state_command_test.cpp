@@ -13,6 +13,7 @@
 #include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/headless_program.h"
+#include "support/sysfs_refusal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,11 +52,11 @@ TEST(SaveAndLoadCommands, ARunSplitAcrossTwoProcessesIsTheRunInOne) {
     auto written = [&dir](const std::string& name) {
         return "dump " + dir / (name + ".txt") + "\nsnapshot " + dir / (name + ".png") + "\n";
     };
-    const THeadlessResult whole = RunHeadless(FirstPart + SecondPart + written("whole"));
+    const TProgramRun whole = RunHeadless(FirstPart + SecondPart + written("whole"));
     ASSERT_EQ(whole.ExitCode, 0) << whole.Stderr;
-    const THeadlessResult first = RunHeadless(FirstPart + "save " + dir / "saved.txt" + "\n");
+    const TProgramRun first = RunHeadless(FirstPart + "save " + dir / "saved.txt" + "\n");
     ASSERT_EQ(first.ExitCode, 0) << first.Stderr;
-    const THeadlessResult second =
+    const TProgramRun second =
         RunHeadless("load " + dir / "saved.txt" + "\n" + SecondPart + written("split"));
     ASSERT_EQ(second.ExitCode, 0) << second.Stderr;
 
@@ -104,10 +105,9 @@ TEST(SaveAndLoadCommands, FileProblemsEndTheRunWithOneLine) {
         {"save /dev/full",
          "wuselgarten-headless: cannot write the state file \"/dev/full\": No space left on "
          "device\n"},
-        // sysfs lets no one, not even root, create a file.
         {"save /sys/saved.txt",
-         "wuselgarten-headless: cannot write the state file \"/sys/saved.txt\": Permission "
-         "denied\n"},
+         "wuselgarten-headless: cannot write the state file \"/sys/saved.txt\": " +
+             SysfsRefusal("/sys/saved.txt") + "\n"},
         {"load " + dir / "none.txt",
          "wuselgarten-headless: cannot read " + dir / "none.txt" + ": No such file or directory\n"},
         {"load " + dir / "folder",
@@ -117,8 +117,8 @@ TEST(SaveAndLoadCommands, FileProblemsEndTheRunWithOneLine) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Command);
-        const THeadlessResult run = RunHeadless("tick 1\ndump " + dir / "before.txt\n" + c.Command +
-                                                "\ndump " + dir / "after.txt\n");
+        const TProgramRun run = RunHeadless("tick 1\ndump " + dir / "before.txt\n" + c.Command +
+                                            "\ndump " + dir / "after.txt\n");
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Stderr.substr(0, c.Message.size()), c.Message);
         EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;

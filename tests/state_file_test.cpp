@@ -25,6 +25,7 @@
 #include "support/invariants.h"
 #include "support/program_start.h"
 #include "support/surfaces.h"
+#include "support/sysfs_refusal.h"
 #include "support/temp_dir.h"
 #include "world/scenery.h"
 
@@ -225,6 +226,8 @@ TEST_F(StateFileTest, ARestoredGardenGoesOnExactlyAsTheSavedOne) {
     RunCommands(original, ParseScenario(Later));
     RunCommands(restored, ParseScenario(Later));
     EXPECT_TRUE(FormatState(restored.World()) == FormatState(original.World()));
+    original.ComposeFrame();
+    restored.ComposeFrame();
     EXPECT_EQ(FirstDifference(restored.World().Map().Frame(), original.World().Map().Frame()), "");
     EXPECT_EQ(restored.PanelTexts(), (TPanelTexts{"700", "0.25", "2"}));
 }
@@ -723,8 +726,7 @@ TEST_F(StateFileTest, ASaveThatFailsSaysWhyAndLeavesNothingBehind) {
         {dir / "no/colony.txt", "No such file or directory"},
         {dir / "folder", "Is a directory"},
         {"/dev/full", "No space left on device"},
-        // sysfs lets no one, not even root, create a file.
-        {"/sys/colony.txt", "Permission denied"},
+        {"/sys/colony.txt", SysfsRefusal("/sys/colony.txt")},
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);

@@ -38,7 +38,7 @@ std::vector<std::string> Fields(const std::string& line) {
 const std::string Header = "tick,bites,deliveries,exchanges,contacts,obstacle_turns,edge_turns,"
                            "random_stops,foods_used_up,ants,outward,homeward,walking,resting,"
                            "loading,carrying,food_left,food_sources,nests,obstacles,source_bites,"
-                           "nest_deliveries";
+                           "nest_deliveries,informed,fresh_news";
 
 TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
     const TTempDir dir;
@@ -75,7 +75,10 @@ TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
         EXPECT_EQ(fields[19], "0") << "obstacles";
         EXPECT_EQ(fields[20], "0:" + fields[1]) << "the one source's bites are all bites";
         EXPECT_EQ(fields[21], "1:" + fields[2]) << "the one nest's deliveries are all";
+        EXPECT_LE(at(22), at(10)) << "informed ants are outward ants";
+        EXPECT_LE(at(23), at(22)) << "ants with fresh news are informed";
     }
+    EXPECT_GT(std::stoll(Fields(second[2])[22]), 0) << "news of the food has spread";
     EXPECT_GT(std::stoll(Fields(second[2])[3]), 0) << "the ants have exchanged knowledge";
     EXPECT_GT(std::stoll(Fields(second[2])[7]), 0) << "some have stopped at random";
 }
@@ -84,7 +87,7 @@ TEST(StatsCommand, ARowIsTheWorldAsItStands) {
     TGarden garden;
     garden.FormShow();
     // The ants start resting on the start word, and nothing lies on the field.
-    EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0,,\n");
+    EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0,,,0,0\n");
 }
 
 /// The scenery object of that identity on the garden's map.
@@ -114,9 +117,9 @@ TEST(StatsCommand, TheLastColumnsListEachSourcesBitesAndEachNestsDeliveriesByIde
     ObjectWithId<TComida>(garden, 2).Bites = 4;
     ObjectWithId<TCueva>(garden, 3).Deliveries = 17;
     const std::vector<std::string> fields = Fields(StatsRow(garden.World()));
-    ASSERT_EQ(fields.size(), 22u);
+    ASSERT_EQ(fields.size(), 24u);
     EXPECT_EQ(fields[20], "0:120;2:4");
-    EXPECT_EQ(fields[21], "1:0;3:17\n");
+    EXPECT_EQ(fields[21], "1:0;3:17");
 }
 
 TEST(StatsCommand, FilmsAndFramesWriteTheRowsOfTheirTicks) {

@@ -104,7 +104,7 @@ TEST(SweepFile, MalformedLinesNameTheirLine) {
         {"vary seed 0x10", "line 1: a seed is a whole number from 0 to 4294967295, not '0x10'"},
         {"vary ants \"1", "line 1: unterminated string"},
         {"vary seed 1\ntik 3", "line 2: unknown command 'tik' (tick, press, apply, dump, "
-                               "snapshot, mask, save, load, film, frames or stats)"},
+                               "snapshot, ant, mask, save, load, film, frames or stats)"},
         {"vary ants\t\"\"", "accepted"},
     };
     for (const TCase& c : cases) {

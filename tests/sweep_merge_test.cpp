@@ -1,7 +1,5 @@
 #include "runner/sweep_merge.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "runner/sweep_plan.h"
 #include "support/file_text.h"
+#include "support/program_run.h"
 #include "support/refusal.h"
 #include "support/shell_run.h"
 #include "support/temp_dir.h"
@@ -138,8 +137,12 @@ TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
     EXPECT_EQ(std::count(plan.Stdout.begin(), plan.Stdout.end(), '\n'), 6);
     EXPECT_NE(plan.Stdout.find(" --sweep sweep.txt --run 6 --out row-6.csv\n"), std::string::npos)
         << plan.Stdout;
-    const TProgramRun spread = RunShell(
-        dir, "\"$RUNNER\" --sweep sweep.txt --plan | parallel --will-cite --halt now,fail=1 -j 3");
+    // parallel keeps its own files in a folder of the test's, not in the user's home.
+    const TTempDir parallelHome;
+    const TProgramRun spread =
+        RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --plan | PARALLEL_HOME=" +
+                          ShellQuoted(parallelHome.Path().string()) +
+                          " parallel --will-cite --halt now,fail=1 -j 3");
     ASSERT_EQ(spread.ExitCode, 0) << spread.Stderr;
     const TProgramRun merged = RunShell(dir, "\"$RUNNER\" --merge --out merged.csv row-*.csv");
     ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;

@@ -60,9 +60,8 @@ TEST(SweepOutputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnyRun) {
         EXPECT_EQ(ReadWholeFile(dir / "s.txt"), c.Sweep);
         EXPECT_EQ(ReadWholeFile(dir / "row-1.csv"), Row1);
         EXPECT_EQ(ReadWholeFile(dir / "res1.csv"), "mine");
-        EXPECT_EQ(dir.Names(),
-                  (std::vector<std::string>{"link.txt", "res1.csv", "row-1.csv", "row-2.csv",
-                                            "s.txt", "stderr.txt", "stdout.txt", "sub"}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.txt", "res1.csv", "row-1.csv",
+                                                         "row-2.csv", "s.txt", "sub"}));
     }
 }
 

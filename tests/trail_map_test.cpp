@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct TAntCase {
     bool Lights;
 };
 
+void PrintTo(const TAntCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
 class TrailMapAntTest : public TrailMapTest, public ::testing::WithParamInterface<TAntCase> {};
 
 TEST_P(TrailMapAntTest, OnlyAntsWithACrumbCount) {
@@ -130,6 +135,10 @@ struct TEdgeCase {
     int32_t Column;
     int32_t Row;
 };
+
+void PrintTo(const TEdgeCase& test, std::ostream* out) {
+    *out << test.Name;
+}
 
 class TrailMapEdgeTest : public ::testing::TestWithParam<TEdgeCase> {};
 

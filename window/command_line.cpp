@@ -17,7 +17,7 @@ constexpr TOptionSyntax Options[] = {
      "nachspielt (im Fenster: Strg+R)"},
     {"--replay", "DATEI",
      "das Szenario in DATEI im Fenster abspielen, von einer neuen Kolonie an; dump, snapshot, "
-     "mask, save, film, frames und stats schreiben dabei nichts (im Fenster: Strg+P)"},
+     "ant, mask, save, film, frames und stats schreiben dabei nichts (im Fenster: Strg+P)"},
 };
 
 static_assert(DefaultScreenshotTicks == 200 && MaxScreenshotTicks == 1000000,
@@ -130,5 +130,9 @@ std::string WindowHelp() {
 }
 
 std::string WindowVersion() {
-    return "wuselgarten " WUSEL_VERSION "\n";
+    return "wuselgarten " WUSEL_VERSION "\n"
+           "Copyright (C) 2026 Die Wuselgarten-Entwickler\n"
+           "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+           "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+           "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 }

@@ -34,5 +34,5 @@ TWindowArguments ReadWindowArguments(const std::vector<std::string>& arguments);
 /// The text --help prints.
 std::string WindowHelp();
 
-/// The text --version prints.
+/// The text --version prints: the program and its version, then its copyright and licence.
 std::string WindowVersion();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "app/garden.h"
 
@@ -11,8 +12,16 @@ TFieldView::TFieldView(TGarden& garden, QWidget* parent) : QWidget(parent), gard
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// The last composed frame again, never a new one. Before the first frame has been composed the
-// background stands in for it.
+void TFieldView::Show(TView view, const TConversations* conversations,
+                      std::vector<TAntId> inspected) {
+    view_ = view;
+    conversations_ = conversations;
+    inspected_ = std::move(inspected);
+    update();
+}
+
+// The last composed frame again, never a new one, or the view's picture of it. Before the first
+// frame has been composed the background stands in for it.
 void TFieldView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!showing_) {
@@ -23,8 +32,11 @@ void TFieldView::paintEvent(QPaintEvent*) {
     TMap& map = garden_.World().Map();
     if (!garden_.HasFrame()) {
         dc_.BlockCopy(map.Background().Bitmap());
-    } else {
+    } else if (view_ == TView::Nature && inspected_.empty()) {
         map.Present(&dc_);
+    } else {
+        const TWorld& world = garden_.World();
+        dc_.BlockCopy(picture_.Compose(world, view_, conversations_, inspected_).Bitmap());
     }
     dc_.Begin(nullptr);
 }

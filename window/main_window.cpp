@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "app/ant_figures.h"
 #include "app/mouse_tools.h"
 #include "window/form_look.h"
 #include "window/typing_limit.h"
@@ -178,6 +179,9 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     if (stats_ != nullptr) {
         stats_->close();
     }
+    for (TAntWindow* antWindow : QList<TAntWindow*>(antWindows_)) {
+        antWindow->close();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -262,8 +266,15 @@ void TMainWindow::RunLoop() {
     idleTimer_->start(0);
 }
 
-// During a replay the field takes no presses.
+// While watching, a press picks an ant and changes nothing; otherwise it applies the tool,
+// but during a replay the field takes no presses.
 void TMainWindow::OnFieldPressed(QPoint point) {
+    if (watching_) {
+        if (const std::optional<TAntId> ant = NearestAnt(garden_.World(), point.x(), point.y())) {
+            Inspect(*ant);
+        }
+        return;
+    }
     if (Replaying()) {
         return;
     }
@@ -314,6 +325,64 @@ void TMainWindow::OnStats() {
     }
 }
 
+void TMainWindow::OnView() {
+    view_ = NextView(view_);
+    ShowView();
+    ShowStateInTitle();
+}
+
+void TMainWindow::OnWatch() {
+    watching_ = !watching_;
+    if (watching_) {
+        fieldView_->setCursor(Qt::CrossCursor);
+    } else {
+        fieldView_->unsetCursor();
+    }
+    ShowStateInTitle();
+}
+
+void TMainWindow::Inspect(TAntId id) {
+    for (TAntWindow* antWindow : antWindows_) {
+        if (antWindow->Id() == id && !antWindow->Gone()) {
+            antWindow->raise();
+            antWindow->activateWindow();
+            return;
+        }
+    }
+    if (conversations_ == nullptr) {
+        conversations_ = std::make_unique<TConversations>();
+    }
+    conversations_->Watch(id);
+    auto* antWindow = new TAntWindow(garden_, *conversations_, id, this);
+    connect(antWindow, &TAntWindow::Closed, this, &TMainWindow::OnAntWindowClosed);
+    antWindows_.append(antWindow);
+    ShowView();
+    antWindow->show();
+}
+
+void TMainWindow::OnAntWindowClosed(TAntId id) {
+    antWindows_.removeIf([id](const TAntWindow* antWindow) { return antWindow->Id() == id; });
+    conversations_->Unwatch(id);
+    ShowView();
+}
+
+void TMainWindow::ShowView() {
+    std::vector<TAntId> inspected;
+    for (const TAntWindow* antWindow : antWindows_) {
+        if (!antWindow->Gone()) {
+            inspected.push_back(antWindow->Id());
+        }
+    }
+    const bool needed = view_ == TView::Conversations || !inspected.empty();
+    if (needed && conversations_ == nullptr) {
+        conversations_ = std::make_unique<TConversations>();
+    }
+    if (garden_.Started()) {
+        garden_.World().SetMeetingObserver(needed ? conversations_.get() : nullptr);
+    }
+    fieldView_->Show(view_, conversations_.get(), std::move(inspected));
+}
+
 // Pausing shows the newest frame, which the refresh may not have shown yet.
 void TMainWindow::OnPause() {
     if (!garden_.Started()) {
@@ -357,9 +426,17 @@ void TMainWindow::ShowWhilePaused() {
 }
 
 // "Wuselgarten" alone in the default state, running as fast as possible; otherwise with the
-// pause, the pace, a recording, a replay and a film: "Wuselgarten – Pause, 60 Takte/s, Film".
+// view, the watching, the pause, the pace, a recording, a replay and a film: "Wuselgarten –
+// Wissen, Beobachten, Pause, 60 Takte/s, Film".
 void TMainWindow::ShowStateInTitle() {
     QStringList state;
+    if (view_ != TView::Nature) {
+        state.append(QString::fromUtf8(ViewTitle(view_).data(),
+                                       static_cast<qsizetype>(ViewTitle(view_).size())));
+    }
+    if (watching_) {
+        state.append(QStringLiteral("Beobachten"));
+    }
     if (paused_) {
         state.append(QStringLiteral("Pause"));
     }

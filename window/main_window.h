@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/conversations.h"
 #include "app/garden.h"
 #include "app/pace_ladder.h"
 #include "app/tick_schedule.h"
+#include "app/view_kind.h"
+#include "window/ant_window.h"
 #include "window/field_view.h"
 #include "window/help_window.h"
 #include "window/radio_group.h"
@@ -26,8 +29,7 @@
 #endif
 
 // The main window: the field at the top-left corner, the side panel with the tools and the
-// settings to its right. It owns the garden; destroying the window frees the map, then the
-// ants, then the start mask.
+// settings to its right. It owns the garden, and with it the world.
 //
 // Its controls keep the component names of the original layout as their objectName, which is
 // how the tests find them: "Form1" (the window), "P1" (the panel), "RG1" (the tools), "GB2" (the
@@ -38,6 +40,11 @@
 // The idle loop runs as fast as the machine allows, or at one of the fixed paces of TPaceLadder;
 // it can be paused and, while paused, stepped tick by tick. Pausing and pacing change when ticks
 // run, never what a tick does. The keys for that and the help are in the key table, Keys().
+//
+// F3 cycles the field's views (Natur, Wissen, Gespräche); F4 turns "Beobachten" on and off,
+// in which a press on the field picks the nearest ant for a window of its own (TAntWindow)
+// instead of applying the tool. The colony's meetings are recorded only while the conversations
+// view or an ant's window needs them.
 class TMainWindow : public QWidget {
     Q_OBJECT
 
@@ -76,6 +83,11 @@ public:
     bool Replaying() const { return session_.Replay != nullptr; }
     bool Filming() const { return session_.Film != nullptr; }
 
+    TView View() const { return view_; }
+    bool Watching() const { return watching_; }
+    /// The open windows of inspected ants, in the order they were opened.
+    const QList<TAntWindow*>& AntWindows() const { return antWindows_; }
+
 signals:
     /// A tick has run, of the idle loop or a single step.
     void Ticked();
@@ -98,6 +110,8 @@ private:
     void OnExit();
     void OnHelp();
     void OnStats();
+    void OnView();
+    void OnWatch();
     void OnPause();
     void OnStep();
     void OnSlower();
@@ -120,8 +134,15 @@ private:
     bool KeepOrDropFilm();
     /// The panel's fields show the garden's panel texts.
     void ShowPanelTexts();
-    /// The statistics start afresh from the colony the garden now holds.
-    void RestartStatistics();
+    /// The garden holds another colony: the statistics start afresh from it, the inspected ants
+    /// are gone, and the meetings are recorded from the new world when needed.
+    void StartAfresh();
+    /// Opens the window of the ant of that identity, or raises it when it is open.
+    void Inspect(TAntId id);
+    void OnAntWindowClosed(TAntId id);
+    /// The field shows the view and marks the inspected ants; the world's meetings go to the
+    /// conversations while the view or an inspector needs them.
+    void ShowView();
     void ShowProblem(const QString& text);
     TWorldStart WorldStart() const;
     /// One tick, its frame onto the screen once a refresh of the screen has passed.
@@ -156,6 +177,11 @@ private:
     TTickSchedule schedule_;
     TWindowSession session_;
     QElapsedTimer sinceShown_; ///< since the frame on the screen was asked for
+    TView view_ = TView::Nature;
+    bool watching_ = false;
+    /// Made when first needed, then kept: the meetings and the tallies of the inspected ants.
+    std::unique_ptr<TConversations> conversations_;
+    QList<TAntWindow*> antWindows_; ///< owned by this window as their parent
 #ifdef WUSEL_WINDOW_BENCH
     TTickMeter tickMeter_;
 #endif

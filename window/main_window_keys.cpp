@@ -27,6 +27,17 @@ std::vector<TWindowKey> TMainWindow::Keys() {
          "die Statistik zeigen und wieder schließen (dort auch mit Esc): Zahlen, Verläufe und die "
          "Spurenkarte",
          &TMainWindow::OnStats},
+        {"view1", "view", "F3",
+         "die Ansicht wechseln: Natur (das Feld), Wissen (jede Ameise in der Farbe ihres "
+         "frischesten Wissens über das, was sie sucht: rot von Futter, blau von einem Eingang, "
+         "grau nichts gehört) und Gespräche (die Austausche und Kontakte der letzten 100 Takte); "
+         "der Titel nennt die Ansicht",
+         &TMainWindow::OnView},
+        {"watch1", "watch", "F4",
+         "Beobachten ein und aus: ein Klick ins Feld wählt dann die nächste Ameise (bis 12 Pixel "
+         "entfernt) und zeigt ihre Werte in einem eigenen Fenster, statt das Werkzeug anzuwenden; "
+         "im Feld hat sie einen Ring und ihre Spur",
+         &TMainWindow::OnWatch},
         {"pause1", "pause", "F5; Space",
          "anhalten und weiterlaufen lassen (die Leertaste, wenn kein Eingabefeld den Fokus hat)",
          &TMainWindow::OnPause},
@@ -47,8 +58,8 @@ std::vector<TWindowKey> TMainWindow::Keys() {
          &TMainWindow::OnRecordKey},
         {"replay1", "replay", "Ctrl+P",
          "ein Szenario von einer neuen Kolonie an abspielen, in jedem Tempo; Klicks ins Feld und "
-         "„Anwenden“ wirken erst danach; dump, snapshot, mask, save, film, frames und stats "
-         "schreiben dabei nichts",
+         "„Anwenden“ wirken erst danach; dump, snapshot, ant, mask, save, film, frames und "
+         "stats schreiben dabei nichts",
          &TMainWindow::OnReplayKey},
         {"film1", "film", "F9",
          "einen Film drehen, ein Bild nach jedem Takt (höchstens " +

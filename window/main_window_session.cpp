@@ -103,7 +103,7 @@ bool TMainWindow::LoadState(const QString& path) {
     }
     session_.Replay.reset();
     session_.Inputs.push_back(file);
-    RestartStatistics();
+    StartAfresh();
     Record([&](TSessionRecorder& recorder) {
         recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
     });
@@ -203,7 +203,7 @@ bool TMainWindow::StartReplay(const QString& path) {
         return false;
     }
     ShowPanelTexts();
-    RestartStatistics();
+    StartAfresh();
     session_.Replay = std::make_unique<TSessionReplay>(std::move(scenario.Commands));
     session_.Inputs.push_back(file);
     RunReplay();
@@ -216,10 +216,17 @@ bool TMainWindow::StartReplay(const QString& path) {
     return true;
 }
 
-void TMainWindow::RestartStatistics() {
+void TMainWindow::StartAfresh() {
     if (stats_ != nullptr) {
         stats_->Restart();
     }
+    for (TAntWindow* antWindow : antWindows_) {
+        antWindow->LoseColony();
+    }
+    if (conversations_ != nullptr) {
+        conversations_->Clear();
+    }
+    ShowView();
 }
 
 void TMainWindow::RunReplay() {
@@ -235,7 +242,7 @@ void TMainWindow::RunReplay() {
         }
         // Only a load moves the tick without a tick: the statistics follow the loaded colony.
         if (garden_.World().TickCount() != tick) {
-            RestartStatistics();
+            StartAfresh();
         }
     } catch (const TReplayLoadError& error) {
         session_.Replay.reset();

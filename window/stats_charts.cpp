@@ -25,11 +25,15 @@ TStatsCharts::TStatsCharts(QWidget* parent) : QWidget(parent) {
                   QStringLiteral("Pixel"), {QStringLiteral("Futter")}, {QColor(90, 150, 40)}),
         MakeChart(QStringLiteral("Ameisen mit Krümel"), QStringLiteral("Ameisen"),
                   {QStringLiteral("Krümel")}, {QColor(170, 60, 30)}),
+        MakeChart(QStringLiteral("Ameisen auf dem Hinweg, die von Futter gehört haben"),
+                  QStringLiteral("Ameisen"),
+                  {QStringLiteral("gehört"), QStringLiteral("vor weniger als 500 Takten")},
+                  {QColor(200, 150, 0), QColor(220, 60, 120)}),
     };
     for (const TChart& chart : charts_) {
         auto* view = new QChartView(chart.Chart, this);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(180);
+        view->setMinimumHeight(140);
         layout->addWidget(view);
     }
     setMinimumWidth(420);
@@ -112,15 +116,21 @@ void TStatsCharts::Show(const TStatsSamples& samples) {
     };
     QList<QPointF> food;
     QList<QPointF> carrying;
+    QList<QPointF> informed;
+    QList<QPointF> fresh;
     for (const TStatsSample& sample : samples.Samples()) {
-        food.append(QPointF(static_cast<double>(sample.Tick), sample.FoodLeft));
-        carrying.append(
-            QPointF(static_cast<double>(sample.Tick), static_cast<double>(sample.Carrying)));
+        const auto tick = static_cast<double>(sample.Tick);
+        food.append(QPointF(tick, sample.FoodLeft));
+        carrying.append(QPointF(tick, static_cast<double>(sample.Carrying)));
+        informed.append(QPointF(tick, static_cast<double>(sample.Informed)));
+        fresh.append(QPointF(tick, static_cast<double>(sample.FreshNews)));
     }
     charts_[0].Lines[0]->replace(rates(samples.BiteRates()));
     charts_[0].Lines[1]->replace(rates(samples.DeliveryRates()));
     charts_[1].Lines[0]->replace(food);
     charts_[2].Lines[0]->replace(carrying);
+    charts_[3].Lines[0]->replace(informed);
+    charts_[3].Lines[1]->replace(fresh);
     const double lastTick =
         samples.Samples().empty() ? 0.0 : static_cast<double>(samples.Samples().back().Tick);
     for (TChart& chart : charts_) {

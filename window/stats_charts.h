@@ -10,7 +10,8 @@ class QValueAxis;
 class TStatsSamples;
 
 // The statistics window's line charts over the whole run, one above the other: the bites and
-// the deliveries per 100 ticks, the food left, and the ants with a crumb.
+// the deliveries per 100 ticks, the food left, the ants with a crumb, and the outward ants that
+// have heard of food, all and those with fresh news.
 class TStatsCharts : public QWidget {
     Q_OBJECT
 
@@ -19,7 +20,8 @@ public:
 
     /// Draws the samples' series anew.
     void Show(const TStatsSamples& samples);
-    /// The points of a line by its name ("Bissen", "Lieferungen", "Futter", "Krümel"); for tests.
+    /// The points of a line by its name ("Bissen", "Lieferungen", "Futter", "Krümel", "gehört",
+    /// "vor weniger als 500 Takten"); for tests.
     QList<QPointF> Points(const QString& line) const;
 
 private:

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -46,8 +48,16 @@ TStatsWindow::TStatsWindow(const TGarden& garden, QWidget* owner)
     trailView_->setObjectName(QStringLiteral("TrailMapView"));
     trailView_->setToolTip(QStringLiteral("Wo Ameisen mit Krümel in den letzten Takten liefen"));
 
+    // The figures scroll in a low window rather than hold it high.
+    auto* figuresArea = new QScrollArea(this);
+    figuresArea->setWidget(figures_);
+    figuresArea->setWidgetResizable(true);
+    figuresArea->setFrameShape(QFrame::NoFrame);
+    figuresArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresArea->setMinimumWidth(figures_->sizeHint().width() +
+                                 figuresArea->verticalScrollBar()->sizeHint().width());
     auto* left = new QVBoxLayout;
-    left->addWidget(figures_, 1);
+    left->addWidget(figuresArea, 1);
     left->addWidget(MakeButtons());
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);

@@ -84,7 +84,7 @@ int32_t TMap::RowOf(float y) const {
     return Truncate(static_cast<double>(y) / static_cast<double>(cellH_));
 }
 
-void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts) {
+void TMap::Refile(TMapObject& object, float x, float y, const TEntryFacts& facts) {
     const bool stays = InCell(x, y, object.cellX_, object.cellY_);
     const int32_t column = stays ? object.cellX_ : ColumnOf(x);
     const int32_t row = stays ? object.cellY_ : RowOf(y);
@@ -97,7 +97,7 @@ void TMap::Place(TMapObject& object, float x, float y, const TEntryFacts& facts)
             windows_.Add(row, column, facts.Tag, 1);
             object.filedTag_ = facts.Tag;
         }
-        grid_[cell].Update(object, facts);
+        grid_[cell].Update(static_cast<size_t>(object.index_), facts);
         return;
     }
     const bool filed = object.cellX_ != -1;

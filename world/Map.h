@@ -70,7 +70,16 @@ public:
 
     /// Files the object in the cell under (X, Y), if that is not its cell already, and keeps its
     /// facts there; a scenery object's facts are its point and the scenery tag.
-    void Place(TMapObject& object, float x, float y, const TEntryFacts& facts);
+    void Place(TMapObject& object, float x, float y, const TEntryFacts& facts) {
+        // Most steps end in the cell they started in, with the tag they had.
+        if (InCell(x, y, object.cellX_, object.cellY_) && object.filedTag_ == facts.Tag)
+            [[likely]] {
+            grid_[CellIndex(object.cellY_, object.cellX_)].Update(
+                static_cast<size_t>(object.index_), facts);
+            return;
+        }
+        Refile(object, x, y, facts);
+    }
     void Place(TMapObject& object, float x, float y);
     /// Takes the object out of its recorded cell; its cell and place stay recorded as they were.
     void Remove(const TMapObject& object);
@@ -133,7 +142,7 @@ public:
     const TDrawing& Background() const { return *background_; }
     const TDrawing& Frame() const { return *frame_; }
     /// The frame for writing outside Render: the next Render puts the whole background back.
-    TDrawing& Frame() {
+    TDrawing& FrameForWriting() {
         footprintKnown_ = false;
         return *frame_;
     }
@@ -152,6 +161,9 @@ private:
                rowStarts_[row] <= y && y < rowStarts_[row + 1];
     }
 
+    /// Place for an object that leaves its cell, is filed for the first time or changes its
+    /// tag.
+    void Refile(TMapObject& object, float x, float y, const TEntryFacts& facts);
     /// Files the object's entry in the cell it records, and takes it out again; the windows are
     /// the callers' to follow.
     void FileIn(TMapObject& object, const TEntryFacts& facts);

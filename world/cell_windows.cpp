@@ -63,8 +63,53 @@ void TCellWindows::Add(int32_t row, int32_t column, TEntryTag tag, int32_t delta
     AddOutside(span, none, tag, delta);
 }
 
+void TCellWindows::AddToColumn(int32_t column, int32_t top, int32_t bottom, TEntryTag tag,
+                               int32_t delta) {
+    if (column < 0 || column >= cols_) {
+        return;
+    }
+    TCellCounts* windows = windows_.data() + static_cast<size_t>(column);
+    for (int32_t row = top; row <= bottom; ++row) {
+        windows[static_cast<size_t>(row) * static_cast<size_t>(cols_)].Of(tag) += delta;
+    }
+}
+
+void TCellWindows::MoveAlongRow(int32_t row, int32_t fromColumn, int32_t step, TEntryTag tag) {
+    // The blocks of both cells span the same rows; the column of blocks Radius behind the old
+    // cell loses the entry, the one Radius ahead of the new cell gains it.
+    const int32_t top = std::max(row - radius_, 0);
+    const int32_t bottom = std::min(row + radius_, rows_ - 1);
+    AddToColumn(fromColumn - step * radius_, top, bottom, tag, -1);
+    AddToColumn(fromColumn + step + step * radius_, top, bottom, tag, 1);
+}
+
+void TCellWindows::MoveAlongColumn(int32_t column, int32_t fromRow, int32_t step, TEntryTag tag) {
+    const int32_t left = std::max(column - radius_, 0);
+    const int32_t right = std::min(column + radius_, cols_ - 1);
+    const int32_t leaving = fromRow - step * radius_;
+    const int32_t entering = fromRow + step + step * radius_;
+    if (leaving >= 0 && leaving < rows_) {
+        AddToRow(leaving, left, right, tag, -1);
+    }
+    if (entering >= 0 && entering < rows_) {
+        AddToRow(entering, left, right, tag, 1);
+    }
+}
+
 void TCellWindows::Move(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn,
                         TEntryTag tag) {
+    if (radius_ >= 0 && fromRow >= 1 && fromColumn >= 1 && toRow >= 1 && toColumn >= 1) {
+        const int32_t across = toColumn - fromColumn;
+        const int32_t down = toRow - fromRow;
+        if (down == 0 && (across == 1 || across == -1)) {
+            MoveAlongRow(fromRow, fromColumn, across, tag);
+            return;
+        }
+        if (across == 0 && (down == 1 || down == -1)) {
+            MoveAlongColumn(fromColumn, fromRow, down, tag);
+            return;
+        }
+    }
     const TSpan from = BlocksHolding(fromRow, fromColumn);
     const TSpan to = BlocksHolding(toRow, toColumn);
     AddOutside(from, to, tag, -1);

@@ -33,7 +33,8 @@ public:
     /// Adds Delta entries of the tag in the cell in that row and column to every block around it.
     void Add(int32_t row, int32_t column, TEntryTag tag, int32_t delta);
     /// Moves an entry of the tag from the cell in the first row and column to the cell in the
-    /// second: only the blocks around one of the two cells and not the other change.
+    /// second: only the blocks around one of the two cells and not the other change. A step to
+    /// a cell beside or above or below changes one column or one row of blocks for each cell.
     void Move(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn, TEntryTag tag);
 
 private:
@@ -50,6 +51,13 @@ private:
     void AddOutside(const TSpan& from, const TSpan& except, TEntryTag tag, int32_t delta);
     /// Adds Delta of the tag to the windows from Left to Right in that row.
     void AddToRow(int32_t row, int32_t left, int32_t right, TEntryTag tag, int32_t delta);
+    /// Adds Delta of the tag to the windows from Top to Bottom in that column, if it is in the
+    /// grid.
+    void AddToColumn(int32_t column, int32_t top, int32_t bottom, TEntryTag tag, int32_t delta);
+    /// Move for a step of one column (Step -1 or 1) along the row, or of one row along the
+    /// column, between two cells that both lie in blocks.
+    void MoveAlongRow(int32_t row, int32_t fromColumn, int32_t step, TEntryTag tag);
+    void MoveAlongColumn(int32_t column, int32_t fromRow, int32_t step, TEntryTag tag);
 
     int32_t cols_;
     int32_t rows_;

@@ -12,11 +12,6 @@ namespace {
 /// than 64 in the runs measured; only the resting crowd in a nest grows past it).
 constexpr uint32_t CellCapacity = TCellBlockPool::BaseCapacity;
 
-/// Entry Index of an array of Count entries of Size bytes each at From closes the gap it leaves.
-void CloseGap(std::byte* from, size_t size, size_t index, size_t count) {
-    std::memmove(from + index * size, from + (index + 1) * size, (count - index - 1) * size);
-}
-
 } // namespace
 
 TGridList::TGridList()
@@ -52,13 +47,11 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
         size_t From;
         size_t To;
         size_t Size;
-    } arrays[] = {{0, 0, 8},
-                  {CountersAt(), 8 * size_t{capacity}, 8},
-                  {IdsAt(), 16 * size_t{capacity}, 8},
-                  {PartnersAt(), 24 * size_t{capacity}, 8},
-                  {XAt(), 32 * size_t{capacity}, 4},
-                  {YAt(), 36 * size_t{capacity}, 4},
-                  {TagsAt(), 40 * size_t{capacity}, 1}};
+    } arrays[] = {
+        {0, 0, sizeof(TMapObject*)},         {CountersAt(), PointerRoom * size_t{capacity}, 8},
+        {IdsAt(), 16 * size_t{capacity}, 8}, {PartnersAt(), 24 * size_t{capacity}, 8},
+        {XAt(), 32 * size_t{capacity}, 4},   {YAt(), 36 * size_t{capacity}, 4},
+        {TagsAt(), 40 * size_t{capacity}, 1}};
     for (const auto& array : arrays) {
         if (size_ > 0) {
             std::memcpy(block + array.To, block_ + array.From, array.Size * size_);
@@ -69,15 +62,6 @@ void TGridList::MoveInto(uint32_t capacity, TCellBlockPool& pool) {
     }
     block_ = block;
     capacity_ = capacity;
-}
-
-void TGridList::Set(size_t i, const TEntryFacts& facts) {
-    Array<int64_t>(CountersAt())[i] = facts.Counter;
-    Array<int64_t>(IdsAt())[i] = facts.Id;
-    Array<int64_t>(PartnersAt())[i] = facts.Partner;
-    Array<float>(XAt())[i] = facts.X;
-    Array<float>(YAt())[i] = facts.Y;
-    Array<TEntryTag>(TagsAt())[i] = facts.Tag;
 }
 
 void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool& pool) {
@@ -91,24 +75,27 @@ void TGridList::Add(TMapObject& object, const TEntryFacts& facts, TCellBlockPool
 }
 
 void TGridList::Remove(const TMapObject& object, TCellBlockPool& pool) {
-    const auto at = static_cast<size_t>(object.index_);
-    CloseGap(block_, 8, at, size_);
-    CloseGap(block_ + CountersAt(), 8, at, size_);
-    CloseGap(block_ + IdsAt(), 8, at, size_);
-    CloseGap(block_ + PartnersAt(), 8, at, size_);
-    CloseGap(block_ + XAt(), 4, at, size_);
-    CloseGap(block_ + YAt(), 4, at, size_);
-    CloseGap(block_ + TagsAt(), 1, at, size_);
-    --size_;
+    // Every entry behind moves one place forward with all its facts and is renumbered; cells
+    // hold a few entries, fewer than the calls of a copy per array would cost.
     TMapObject** objects = Array<TMapObject*>(0);
-    for (size_t i = at; i < size_; ++i) {
-        --objects[i]->index_;
+    auto* counters = Array<int64_t>(CountersAt());
+    auto* ids = Array<int64_t>(IdsAt());
+    auto* partners = Array<int64_t>(PartnersAt());
+    auto* xs = Array<float>(XAt());
+    auto* ys = Array<float>(YAt());
+    auto* tags = Array<TEntryTag>(TagsAt());
+    for (size_t i = static_cast<size_t>(object.index_) + 1; i < size_; ++i) {
+        objects[i - 1] = objects[i];
+        --objects[i - 1]->index_;
+        counters[i - 1] = counters[i];
+        ids[i - 1] = ids[i];
+        partners[i - 1] = partners[i];
+        xs[i - 1] = xs[i];
+        ys[i - 1] = ys[i];
+        tags[i - 1] = tags[i];
     }
+    --size_;
     if (capacity_ > CellCapacity && size_ <= capacity_ / 4) {
         MoveInto(capacity_ / 2, pool);
     }
-}
-
-void TGridList::Update(const TMapObject& object, const TEntryFacts& facts) {
-    Set(static_cast<size_t>(object.index_), facts);
 }

@@ -70,8 +70,8 @@ public:
     /// keeps its Index. A cell left with a quarter of its room or less in use gives its block back
     /// to Pool for one of half the room.
     void Remove(const TMapObject& object, TCellBlockPool& pool);
-    /// Sets the facts of the object's entry.
-    void Update(const TMapObject& object, const TEntryFacts& facts);
+    /// Sets the facts of entry I.
+    void Update(size_t i, const TEntryFacts& facts) { Set(i, facts); }
 
     TObjectSpan List() const { return TObjectSpan(Objects(), size_); }
     size_t Size() const { return size_; }
@@ -96,8 +96,12 @@ public:
 
 private:
     // The block holds, for a capacity of C entries: C object pointers, C counters, C identities,
-    // C partners (8 bytes each), C x and C y (4 bytes each), C tags (1 byte each).
-    size_t CountersAt() const { return 8 * capacity_; }
+    // C partners (8 bytes each), C x and C y (4 bytes each), C tags (1 byte each). A pointer
+    // takes 8 bytes of room on every target, so that the arrays behind it stay aligned where
+    // pointers are 4 bytes wide; it is moved by its own size.
+    static constexpr size_t PointerRoom = 8;
+    static_assert(sizeof(TMapObject*) <= PointerRoom);
+    size_t CountersAt() const { return PointerRoom * capacity_; }
     size_t IdsAt() const { return 16 * capacity_; }
     size_t PartnersAt() const { return 24 * capacity_; }
     size_t XAt() const { return 32 * capacity_; }
@@ -111,7 +115,14 @@ private:
     /// BaseCapacity, else one from Pool; a block from Pool that is left goes back to it.
     void MoveInto(uint32_t capacity, TCellBlockPool& pool);
     /// Writes the facts into entry I.
-    void Set(size_t i, const TEntryFacts& facts);
+    void Set(size_t i, const TEntryFacts& facts) {
+        Array<int64_t>(CountersAt())[i] = facts.Counter;
+        Array<int64_t>(IdsAt())[i] = facts.Id;
+        Array<int64_t>(PartnersAt())[i] = facts.Partner;
+        Array<float>(XAt())[i] = facts.X;
+        Array<float>(YAt())[i] = facts.Y;
+        Array<TEntryTag>(TagsAt())[i] = facts.Tag;
+    }
 
     std::byte* own_ = nullptr;   ///< the cell's own block, room for BaseCapacity entries
     std::byte* block_ = nullptr; ///< the block in use: the own one or one from the pool

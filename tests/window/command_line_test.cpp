@@ -34,7 +34,7 @@ private slots:
     void refusesInGerman_data();
     void refusesInGerman();
     void helpListsEveryOptionInLinesThatFit();
-    void versionNamesTheProgram();
+    void versionNamesTheProgramAndItsLicence();
 };
 
 void TCommandLineTest::readsTheOptions_data() {
@@ -158,8 +158,10 @@ void TCommandLineTest::helpListsEveryOptionInLinesThatFit() {
     }
 }
 
-void TCommandLineTest::versionNamesTheProgram() {
-    QCOMPARE(WindowVersion(), std::string("wuselgarten " WUSEL_VERSION "\n"));
+void TCommandLineTest::versionNamesTheProgramAndItsLicence() {
+    const std::string version = WindowVersion();
+    QVERIFY(version.starts_with("wuselgarten " WUSEL_VERSION "\n"));
+    QVERIFY(version.find("\nLizenz GPLv3+: GNU GPL Version 3 oder neuer") != std::string::npos);
 }
 
 WINDOW_TEST(TCommandLineTest);

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,7 +117,6 @@ private:
 
 // The window's place is kept in QSettings: here in a folder of the test's own.
 void TStatsWindowTest::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(settings_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
 }
@@ -196,7 +194,17 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Krümel"));
     QCOMPARE(carrying.size(), qsizetype{StepsTaken / 100});
     QCOMPARE(carrying.back(),
-             QPointF(StepsTaken, static_cast<double>(TakeCensus(runner.World()).Carrying)));
+             QPointF(StepsTaken,
+                     static_cast<double>(
+                         TakeCensus(runner.World().Colony(), runner.World().Map()).Carrying)));
+    const TCensus census = TakeCensus(runner.World().Colony(), runner.World().Map());
+    const QList<QPointF> informed =
+        Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("gehört"));
+    QCOMPARE(informed.back(), QPointF(StepsTaken, static_cast<double>(census.Informed)));
+    const QList<QPointF> fresh = Child<TStatsCharts>(*stats, "StatsCharts")
+                                     ->Points(QStringLiteral("vor weniger als 500 Takten"));
+    QCOMPARE(fresh.back(), QPointF(StepsTaken, static_cast<double>(census.FreshNews)));
+    QVERIFY(census.Informed > 0);
     const QList<QPointF> bites =
         Child<TStatsCharts>(*stats, "StatsCharts")->Points(QStringLiteral("Bissen"));
     const TStatsSample& last = stats->Samples().Samples().back();

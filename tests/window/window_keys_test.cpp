@@ -406,6 +406,8 @@ void TWindowKeysTest::helpListsEveryKeyToolAndSetting() {
     const QList<std::pair<QKeySequence, QString>> keys = {
         {QKeySequence(Qt::Key_F1), "F1"},
         {QKeySequence(Qt::Key_F2), "F2"},
+        {QKeySequence(Qt::Key_F3), "F3"},
+        {QKeySequence(Qt::Key_F4), "F4"},
         {QKeySequence(Qt::Key_F5), "F5"},
         {QKeySequence(Qt::Key_Space), "Leertaste"},
         {QKeySequence(Qt::Key_F6), "F6"},

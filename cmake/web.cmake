@@ -1,0 +1,73 @@
+# The browser edition: the core compiled to WebAssembly with emscripten (emcmake cmake ...), the
+# headless runner for node, the core's unit tests for node and the page's module. The pictures
+# and the raster font's glyphs come from make-web-resources of a native build of the same source
+# (WUSEL_NATIVE_BUILD), so the build needs none of the picture and font libraries; the tests
+# compare this build's programs with that build's. ./dev web build makes both.
+set(WUSEL_NATIVE_BUILD "" CACHE PATH "A native build tree of the same source")
+set(WUSEL_WEB_RESOURCES ${WUSEL_NATIVE_BUILD}/web_resources.cpp)
+if(NOT EXISTS "${WUSEL_WEB_RESOURCES}")
+    message(FATAL_ERROR "WUSEL_NATIVE_BUILD must name a native build tree that has built the "
+                        "target web-resources; ./dev web build makes both")
+endif()
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+include(cmake/layers.cmake)
+# What needs libjpeg, libpng, giflib, FreeType or fontconfig has a counterpart in platform/web/.
+wusel_layer(wusel_platform platform EXCLUDE pictures.cpp font.cpp gif_writer.cpp terminal.cpp)
+target_sources(wusel_platform PRIVATE platform/web/pictures.cpp platform/web/font.cpp
+    platform/web/gif_writer.cpp platform/web/terminal.cpp ${WUSEL_WEB_RESOURCES})
+# The glyph tables place each glyph from the top of its cell, so the font needs no ascender.
+set_source_files_properties(platform/web/font.cpp PROPERTIES COMPILE_OPTIONS
+    -Wno-unused-private-field)
+wusel_layer(wusel_geometry geometry wusel_platform)
+wusel_layer(wusel_world world wusel_geometry)
+wusel_layer(wusel_colony colony wusel_world)
+wusel_layer(wusel_app app wusel_colony)
+wusel_layer(wusel_runner runner wusel_app EXCLUDE main.cpp)
+
+# Node runs a program with the files of the machine (NODERAWFS) and compiles its module at once.
+set(WUSEL_NODE_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+    -sENVIRONMENT=node)
+add_executable(wuselgarten-headless runner/main.cpp)
+target_link_libraries(wuselgarten-headless PRIVATE wusel_runner)
+target_link_options(wuselgarten-headless PRIVATE ${WUSEL_NODE_OPTIONS})
+
+# The core's unit tests that need neither the native programs nor threads nor the picture
+# libraries' test helpers, against GoogleTest built from Debian's source.
+set(GTEST_ROOT /usr/src/googletest/googletest CACHE PATH "GoogleTest's source (Debian's googletest)")
+add_library(wusel_gtest STATIC ${GTEST_ROOT}/src/gtest-all.cc ${GTEST_ROOT}/src/gtest_main.cc)
+target_include_directories(wusel_gtest SYSTEM PUBLIC ${GTEST_ROOT}/include PRIVATE ${GTEST_ROOT})
+target_compile_options(wusel_gtest PRIVATE -w)
+wusel_layer(wusel_test_support tests/support wusel_runner EXCLUDE gif_film.cpp)
+target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
+file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+foreach(native_only
+        canvas film_command gif_writer headless_program headless_usage numbered_png pictures
+        program_help resources run_stats session_film startup_faults state_command stats_command
+        sweep_jobs sweep_merge sweep_run sweep_usage)
+    list(REMOVE_ITEM WUSEL_WEB_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${native_only}_test.cpp)
+endforeach()
+add_executable(wusel_web_tests ${WUSEL_WEB_TEST_SOURCES})
+target_link_libraries(wusel_web_tests PRIVATE wusel_test_support)
+target_compile_definitions(wusel_web_tests PRIVATE WUSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_options(wusel_web_tests PRIVATE ${WUSEL_NODE_OPTIONS})
+
+add_executable(sincos-check tools/sincos_check/sincos_check.cpp)
+target_link_options(sincos-check PRIVATE ${WUSEL_NODE_OPTIONS})
+
+# The tests: the core's unit tests under node (but those that need threads or write films), and
+# the programs of this build against those of the native one.
+enable_testing()
+find_program(WUSEL_NODE node REQUIRED)
+add_test(NAME web_core_tests COMMAND ${WUSEL_NODE} $<TARGET_FILE:wusel_web_tests>
+    --gtest_filter=-TwoWorlds.OnTwoThreadsAtOnceEachEndsAsAlone:SessionReplayTest.GoesAsTheRunnerGoes)
+add_test(NAME web_runner_fidelity COMMAND ${WUSEL_NODE} --test
+    ${CMAKE_SOURCE_DIR}/web/tests/runner_fidelity.test.mjs)
+set_tests_properties(web_runner_fidelity PROPERTIES ENVIRONMENT
+    "NATIVE_RUNNER=${WUSEL_NATIVE_BUILD}/wuselgarten-headless;NODE_RUNNER=$<TARGET_FILE:wuselgarten-headless>;SCENARIOS=${CMAKE_SOURCE_DIR}/tests/web")
+add_test(NAME web_sincos_check COMMAND ${WUSEL_NODE} --test
+    ${CMAKE_SOURCE_DIR}/web/tests/sincos.test.mjs)
+set_tests_properties(web_sincos_check PROPERTIES ENVIRONMENT
+    "NATIVE_SINCOS=${WUSEL_NATIVE_BUILD}/sincos-check;NODE_SINCOS=$<TARGET_FILE:sincos-check>")
