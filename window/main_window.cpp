@@ -2,6 +2,7 @@
 
 #include "app/ant_figures.h"
 #include "app/mouse_tools.h"
+#include "app/saved_state.h"
 #include "window/form_look.h"
 #include "window/typing_limit.h"
 
@@ -239,6 +240,16 @@ void TMainWindow::OnIdle() {
 // out would hold the simulation back. A paint shows the newest frame at any time.
 void TMainWindow::RunTick() {
     constexpr qint64 refreshMilliseconds = 16;
+    // A colony at the largest tick a saved state holds stops there: its save would be refused.
+    if (garden_.World().TickCount() >= MaxSavedTick) {
+        if (!paused_) {
+            OnPause();
+        }
+        ShowProblem(QStringLiteral("Die Kolonie steht bei Takt %1, dem größten, den ein "
+                                   "gespeicherter Zustand hält; sie läuft nicht weiter.")
+                        .arg(MaxSavedTick));
+        return;
+    }
     garden_.Tick();
     AfterTick();
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/saved_state.h"
 #include "app/state_file.h"
 #include "modal_answers.h"
 #include "runner/state_dump.h"
@@ -68,6 +69,7 @@ private slots:
     void aStateIsNotSavedOverAFileTheRecordingNeeds();
     void aReplayLeavesOutAnUnfinishedLastLine();
     void aReplayThatBreaksOffNamesItsLineInGerman();
+    void noTickRunsPastTheLargestTickAStateHolds();
     void aScreenshotThatCannotBeWrittenLeavesTheOldFile();
     void staleFilmFoldersAreRemovedAndLiveOnesKept();
 
@@ -203,6 +205,31 @@ void TFileGuardTest::aReplayThatBreaksOffNamesItsLineInGerman() {
                  missing +
                  QStringLiteral("“ wird nicht geladen:\ndie Datei oder der Ordner fehlt"));
     QVERIFY(!window->Replaying());
+}
+
+void TFileGuardTest::noTickRunsPastTheLargestTickAStateHolds() {
+    std::string text = saved.toStdString();
+    text.replace(text.find("\ntick 1\n"), 8, "\ntick 9223372036854775806\n");
+    const QString late = temporary->filePath(QStringLiteral("late.wusel"));
+    Write(late, QByteArray::fromStdString(text));
+    const auto window = ShowFreshWindow();
+    QVERIFY(window->LoadState(late));
+    QVERIFY(Activate(*window));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    QCOMPARE(Ticks(*window), MaxSavedTick);
+    TModalAnswers answers({TModalAnswers::Acknowledge()});
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    answers.Stop();
+    QVERIFY(answers.Done());
+    QVERIFY(answers.Messages().constFirst().startsWith(
+        QStringLiteral("Die Kolonie steht bei Takt 9223372036854775807")));
+    QCOMPARE(Ticks(*window), MaxSavedTick);
+    QVERIFY(window->SaveState(temporary->filePath(QStringLiteral("last.wusel"))));
+    QCOMPARE(LoadGarden(temporary->filePath(QStringLiteral("last.wusel")).toStdString())
+                 .World()
+                 .TickCount(),
+             MaxSavedTick);
 }
 
 void TFileGuardTest::aScreenshotThatCannotBeWrittenLeavesTheOldFile() {
