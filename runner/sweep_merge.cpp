@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/stats_table.h"
+#include "platform/float_text.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ bool IsWhole(std::string_view field) {
 
 bool IsReal(std::string_view field) {
     float value = 0.0f;
-    const char* end = field.data() + field.size();
-    const auto [stop, error] = std::from_chars(field.data(), end, value);
-    return !field.empty() && stop == end && error == std::errc();
+    return ReadFloat(field, value);
 }
 
 /// "ID:COUNT;ID:COUNT...", or empty.
