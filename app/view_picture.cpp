@@ -165,9 +165,9 @@ void DrawConversations(TDrawing& drawing, const TWorld& world,
         ConversationsLegend(drawing);
         return;
     }
-    const auto span = static_cast<int32_t>(TConversations::Span);
+    constexpr auto span = static_cast<int32_t>(TConversations::Span);
     conversations->ForEachRecent(
-        world.TickCount(), [&drawing, span](const TConversation& talk, uint64_t age) {
+        world.TickCount(), [&drawing](const TConversation& talk, uint64_t age) {
             const int32_t weight = OpaqueWeight * (span - static_cast<int32_t>(age)) / span;
             BlendLine(drawing, PixelOf(talk.AntX, talk.AntY), PixelOf(talk.OtherX, talk.OtherY),
                       talk.Contact ? ContactColour : ExchangeColour, weight);

@@ -24,8 +24,9 @@ struct TResource {
     std::vector<uint8_t> Data;
 };
 
-/// The sizes of the raster font that the core draws text in: the start word's.
-constexpr int32_t FontSizes[] = {16};
+/// The sizes of the raster font that the core draws text in: the views' legends and the start
+/// word.
+constexpr int32_t FontSizes[] = {12, 16};
 /// A code point no font maps, which draws the font's glyph for a missing character.
 constexpr char32_t Unmapped = 0xFFFF;
 
