@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/number_text.h"
 #include "app/stats_table.h"
 #include "colony/world.h"
+#include "platform/float_text.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ TStatsFigures::TStatsFigures(QWidget* parent) : QWidget(parent) {
             QFont font = value->font();
             font.setBold(true);
             value->setFont(font);
-            // The lists per object may grow long: below their name, wrapping.
+            // The lists per object and the settings may grow long: below their name, wrapping.
             if (column == QLatin1String("source_bites") ||
-                column == QLatin1String("nest_deliveries")) {
+                column == QLatin1String("nest_deliveries") || column == QLatin1String("settings")) {
                 value->setWordWrap(true);
                 value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 grid->addWidget(name, row++, 0, 1, 2);
@@ -131,7 +131,7 @@ void TStatsFigures::Show(const TWorld& world, double ticksPerSecond) {
     // The settings as the colony uses them, which a text in a field may not show plainly ("0.3 "
     // with a blank reads as 3).
     const auto german = [](float value) {
-        return QString::fromStdString(FormatFloat(value))
+        return QString::fromStdString(ShortestText(value))
             .replace(QLatin1Char('.'), QLatin1Char(','));
     };
     QLabel* settings = values_.value(QStringLiteral("settings"));
