@@ -146,26 +146,37 @@ void TOutputFile::Commit() {
     Discard();
 }
 
+// Closed, renamed and opened again for appending under its name: a file renamed while open
+// is not renamed on every target (node's files refuse it).
 int TOutputFile::Publish() {
-    if (file_ == nullptr) {
-        Fail("the file is closed");
+    if (temporaryName_.empty()) {
+        if (file_ == nullptr || std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+            Fail(file_ == nullptr ? "the file is closed" : std::strerror(errno != 0 ? errno : EIO));
+        }
+        const int descriptor = dup(fileno(file_));
+        if (descriptor < 0) {
+            Fail(std::strerror(errno));
+        }
+        Discard();
+        return descriptor;
     }
-    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
-        Fail(std::strerror(errno != 0 ? errno : EIO));
-    }
-    const int descriptor = dup(fileno(file_));
-    if (descriptor < 0) {
+    const std::string name = finalName_;
+    const int folder = dup(directory_);
+    if (folder < 0) {
         Fail(std::strerror(errno));
     }
-    if (!temporaryName_.empty()) {
-        if (renameat(directory_, temporaryName_.c_str(), directory_, finalName_.c_str()) != 0) {
-            const std::string reason = std::strerror(errno);
-            close(descriptor);
-            Fail(reason);
-        }
-        temporaryName_.clear();
+    try {
+        Commit();
+    } catch (...) {
+        close(folder);
+        throw;
     }
-    Discard();
+    const int descriptor = openat(folder, name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int error = errno;
+    close(folder);
+    if (descriptor < 0) {
+        Fail(std::strerror(error));
+    }
     return descriptor;
 }
 

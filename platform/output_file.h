@@ -28,9 +28,9 @@ public:
     void Write(std::string_view bytes);
     /// Flushes, closes and renames the file onto its path.
     void Commit();
-    /// Flushes the file and renames it onto its path now, while it is open, for a file that
-    /// grows under its name once it has begun (a recording); returns its descriptor, which the
-    /// caller writes on and closes.
+    /// Commits the file now, for one that grows under its name once it has begun (a
+    /// recording), and returns a descriptor that appends to it, which the caller writes on and
+    /// closes.
     int Publish();
     /// Discards the file and throws the error for this reason.
     [[noreturn]] void Fail(const std::string& reason);

@@ -36,6 +36,9 @@ TEST(ScenarioLimits, TheCommandsTakeNoMoreRoomThanThemselves) {
 // The window's replays read regular files only: a FIFO would hold the window up until
 // something writes into it.
 TEST(ScenarioLimits, AReplayReadsOnlyARegularFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's files have no FIFO";
+#endif
     const TTempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     for (const std::string& path : {dir / "fifo", std::string("/dev/zero")}) {

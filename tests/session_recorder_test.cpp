@@ -141,6 +141,9 @@ TEST_F(SessionRecorderTest, AStartThatFailsLeavesTheNameAsItWas) {
 // A disk that takes only part of a line: the part is taken back, the recording ends with the
 // line before, and the message names the tick it ends at.
 TEST_F(SessionRecorderTest, AFullDiskEndsTheRecordingAfterAWholeLine) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's files know no size limit of the process";
+#endif
     for (const rlim_t room : {rlim_t{100}, rlim_t{101}, rlim_t{117}, rlim_t{150}}) {
         SCOPED_TRACE(room);
         TSessionRecorder recorder(path, 0, "/states/start.wusel");

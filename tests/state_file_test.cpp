@@ -696,16 +696,18 @@ TEST_F(StateFileTest, FilesThatCannotBeReadAreRefusedByName) {
     std::filesystem::create_directory(dir / "folder");
     { std::ofstream(dir / "huge.txt").put('x'); }
     std::filesystem::resize_file(dir / "huge.txt", MaxStateFileBytes + 1);
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "none.txt", "cannot read " + dir / "none.txt" + ": No such file or directory"},
         {dir / "folder", "cannot read " + dir / "folder" + ": Is a directory"},
         {dir / "huge.txt", dir / "huge.txt" + " is larger than 64 MB"},
         // A device or a FIFO would hold the reading up (a FIFO until something writes into it).
         {"/dev/zero", "cannot read /dev/zero: not a regular file (a pipe, a device or a socket)"},
-        {dir / "fifo",
-         "cannot read " + dir / "fifo" + ": not a regular file (a pipe, a device or a socket)"},
     };
+#ifndef __EMSCRIPTEN__ // node's files have no FIFO
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    cases.emplace_back(dir / "fifo", "cannot read " + dir / "fifo" +
+                                         ": not a regular file (a pipe, a device or a socket)");
+#endif
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         try {
