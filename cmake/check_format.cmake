@@ -12,6 +12,9 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
     ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/bench/*.h
     ${SOURCE_DIR}/fuzz/*.cpp ${SOURCE_DIR}/fuzz/*.h)
+# The page's C++, without the npm packages beside it.
+file(GLOB web_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/web/*.cpp ${SOURCE_DIR}/web/*.h)
+list(APPEND sources ${web_sources})
 find_program(CLANG_FORMAT clang-format REQUIRED)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run -Werror ${sources}
                 WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status ERROR_VARIABLE differences)

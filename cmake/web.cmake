@@ -10,14 +10,15 @@ if(NOT EXISTS "${WUSEL_WEB_RESOURCES}")
                         "target web-resources; ./dev web build makes both")
 endif()
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 include(cmake/layers.cmake)
 # What needs libjpeg, libpng, giflib, FreeType or fontconfig has a counterpart in platform/web/.
 wusel_layer(wusel_platform platform EXCLUDE pictures.cpp font.cpp gif_writer.cpp terminal.cpp)
 target_sources(wusel_platform PRIVATE platform/web/pictures.cpp platform/web/font.cpp
     platform/web/gif_writer.cpp platform/web/terminal.cpp ${WUSEL_WEB_RESOURCES})
+target_include_directories(wusel_platform PUBLIC ${WUSEL_VERSION_ROOT})
 # The glyph tables place each glyph from the top of its cell, so the font needs no ascender.
 set_source_files_properties(platform/web/font.cpp PROPERTIES COMPILE_OPTIONS
     -Wno-unused-private-field)
@@ -72,3 +73,32 @@ add_test(NAME web_sincos_check COMMAND ${WUSEL_NODE} --test
     ${CMAKE_SOURCE_DIR}/web/tests/sincos.test.mjs)
 set_tests_properties(web_sincos_check PROPERTIES ENVIRONMENT
     "NATIVE_SINCOS=${WUSEL_NATIVE_BUILD}/sincos-check;NODE_SINCOS=$<TARGET_FILE:sincos-check>")
+
+# The page: the core's module for the page's worker, with the thin shell of web/ over it, and the
+# static folder site/ that serves it: the page's files, the module, the charting library from
+# web/node_modules (npm ci) and the icons.
+wusel_layer(wusel_web web wusel_runner EXCLUDE page_api.cpp)
+add_executable(wuselgarten-page web/page_api.cpp)
+target_link_libraries(wuselgarten-page PRIVATE wusel_web)
+set_target_properties(wuselgarten-page PROPERTIES OUTPUT_NAME wuselgarten
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_link_options(wuselgarten-page PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=WuselgartenModule
+    -sENVIRONMENT=worker -sEXPORTED_FUNCTIONS=_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+set(WUSEL_UPLOT ${CMAKE_SOURCE_DIR}/web/node_modules/uplot/dist)
+if(NOT EXISTS ${WUSEL_UPLOT}/uPlot.iife.min.js)
+    message(FATAL_ERROR "the charting library is missing: run npm ci in web/ (./dev web does)")
+endif()
+file(GLOB WUSEL_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
+add_custom_target(site ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSITE=${CMAKE_BINARY_DIR}/site
+            -DUPLOT=${WUSEL_UPLOT} -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+    DEPENDS wuselgarten-page ${WUSEL_SITE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+    COMMENT "Putting the page together in site/"
+    VERBATIM)
+
+# The page in headless Chromium (web/tests/page.test.mjs), against the native runner.
+add_test(NAME web_page_in_chromium COMMAND ${WUSEL_NODE} --test
+    ${CMAKE_SOURCE_DIR}/web/tests/page.test.mjs)
+set_tests_properties(web_page_in_chromium PROPERTIES ENVIRONMENT
+    "SITE=${CMAKE_BINARY_DIR}/site;NATIVE_RUNNER=${WUSEL_NATIVE_BUILD}/wuselgarten-headless")

@@ -1,17 +1,13 @@
 #include "platform/pictures.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
-
-#include "platform/output_file.h"
 
 // libjpeg and libpng report errors by jumping back to a setjmp point. Each jump target below
 // is a small function whose own locals are never read after a jump, and whose callers own
@@ -112,10 +108,6 @@ struct TPngEncoder {
         }
     }
 };
-
-std::string PngFailure(const std::string& path) {
-    return "cannot write the PNG file \"" + path + "\": ";
-}
 
 // The error pointer of every libpng struct here is the std::string that takes the message.
 void PngError(png_structp png, png_const_charp message) {
@@ -291,15 +283,6 @@ TBitmap DecodePng(std::span<const uint8_t> data) {
     }
     ComposeOverBlack(decoder.Picture);
     return std::move(decoder.Picture);
-}
-
-void WritePng(const std::string& path, const TBitmap& bitmap) {
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
-        throw std::runtime_error(PngFailure(path) + "the picture is empty");
-    }
-    TOutputFile file(path, "PNG");
-    WritePng(file.File(), path, bitmap);
-    file.Commit();
 }
 
 void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {

@@ -22,3 +22,6 @@ void WritePng(const std::string& path, const TBitmap& bitmap);
 /// Writes the bitmap as PNG into an open stream, which the caller closes; throws
 /// std::runtime_error naming the stream by the path.
 void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap);
+
+/// The start of the message of a PNG that cannot be written: "cannot write the PNG file "PATH": ".
+std::string PngFailure(const std::string& path);

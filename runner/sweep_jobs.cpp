@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -68,20 +69,24 @@ std::vector<TJobOutcome> RunJobs(int64_t count, int threads,
         std::fflush(progress);
     };
     const int64_t workers = std::clamp<int64_t>(threads, 1, std::max<int64_t>(count, 1));
-    if (workers == 1) {
-        // One worker is the calling thread, which shows the progress between the runs; so a
-        // build without threads (the runner for node) runs its sweeps too.
-        for (int64_t number = 1; number <= count; ++number) {
+    std::vector<std::thread> pool;
+    try {
+        for (int64_t i = 0; workers > 1 && i < workers; ++i) {
+            pool.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had (a build without threads, the runner for node, has none):
+        // the runs go to the workers that started.
+    }
+    if (pool.empty()) {
+        // One worker is the calling thread, which shows the progress between the runs.
+        for (int64_t number = next.fetch_add(1); number <= count; number = next.fetch_add(1)) {
             if (progress != nullptr) {
                 showProgress(number - 1);
             }
             outcomes[static_cast<size_t>(number - 1)] = RunJob(job, number);
         }
     } else {
-        std::vector<std::thread> pool;
-        for (int64_t i = 0; i < workers; ++i) {
-            pool.emplace_back(work);
-        }
         if (progress != nullptr) {
             while (done.load(std::memory_order_acquire) < count) {
                 showProgress(done.load(std::memory_order_acquire));

@@ -8,21 +8,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/decoded_picture.h"
 
 namespace {
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string PngFailure(const std::string& path) {
-    return "cannot write the PNG file \"" + path + "\": ";
-}
 
 std::array<uint32_t, 256> CrcTable() {
     std::array<uint32_t, 256> table{};
@@ -115,20 +106,6 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
 
 TBitmap DecodePng(std::span<const uint8_t> data) {
     return DecodeDecodedPicture(data);
-}
-
-void WritePng(const std::string& path, const TBitmap& bitmap) {
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
-        throw std::runtime_error(PngFailure(path) + "the picture is empty");
-    }
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (file == nullptr) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
-    WritePng(file.get(), path, bitmap);
-    if (std::fclose(file.release()) != 0) {
-        throw std::runtime_error(PngFailure(path) + std::strerror(errno));
-    }
 }
 
 void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {

@@ -104,6 +104,9 @@ test('the figures of --stats and a sweep run after run', () => {
     assert.deepEqual(names(stats.node.stdout), names(stats.native.stdout));
     assertSameFiles(runBoth('sweep', ['--sweep', '--jobs', '1', '--out', 'table.csv',
         scenario('sweep.txt')]));
+    // Where no thread starts, the runs take turns on one.
+    assertSameFiles(runBoth('sweep-jobs', ['--sweep', '--jobs', '4', '--out', 'table.csv',
+        scenario('sweep.txt')]));
 });
 
 test('a broken scenario and a missing file are refused alike', () => {

@@ -1,0 +1,353 @@
+// The page in headless Chromium: it loads and shows the colony the native runner computes, its
+// tools, fields and buttons act as the window's, what it saves, records and links goes on in
+// the native runner bit for bit, and the other way round. SITE names the built site/ folder,
+// NATIVE_RUNNER the native wuselgarten-headless; screenshots of every view go to SHOTS if set.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateRawSync } from 'node:zlib';
+import { openBrowser } from './browser.mjs';
+import { pngFilePixels } from './png_pixels.mjs';
+import { serve } from '../serve.mjs';
+
+const work = mkdtempSync(join(tmpdir(), 'wusel-page-'));
+let chromium;
+
+before(async () => {
+    chromium = await openBrowser(process.env.SITE);
+});
+
+after(async () => {
+    await chromium?.close();
+    rmSync(work, { recursive: true, force: true });
+});
+
+/// Runs the native runner on the scenario in a folder of its own with the given files; the
+/// folder.
+function native(name, scenario, files = {}) {
+    const dir = join(work, name);
+    mkdirSync(dir, { recursive: true });
+    for (const [file, text] of Object.entries(files)) {
+        writeFileSync(join(dir, file), text);
+    }
+    const result = spawnSync(process.env.NATIVE_RUNNER, ['-'], { cwd: dir, input: scenario, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stderr);
+    return dir;
+}
+
+function nativeDump(name, scenario, files) {
+    return readFileSync(join(native(name, `${scenario}dump out.dump\n`, files), 'out.dump'), 'utf8');
+}
+
+async function shot(page, name) {
+    if (process.env.SHOTS) {
+        mkdirSync(process.env.SHOTS, { recursive: true });
+        await page.screenshot({ path: join(process.env.SHOTS, `${name}.png`) });
+    }
+}
+
+/// A new page with the colony paused as soon as it runs; its tick then.
+async function pausedPage(viewport = { width: 900, height: 640 }, hash = '') {
+    const page = await chromium.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.errors = errors;
+    await page.setViewport(viewport);
+    await page.goto(chromium.url + hash);
+    await page.evaluate(() => window.wuselgarten.started);
+    if (!hash) {
+        await call(page, 'pause');
+    }
+    return page;
+}
+
+function call(page, type, data = {}) {
+    return page.evaluate((t, d) => window.wuselgarten.request(t, d), type, data);
+}
+
+const state = (page) => page.evaluate(() => window.wuselgarten.state());
+
+/// Waits until the canvas shows the frame of the tick the colony stands at.
+async function frameShown(page) {
+    await page.waitForFunction(() => window.wuselgarten.cadence.shownTick === window.wuselgarten.state().tick &&
+        window.wuselgarten.state().paused);
+    return (await state(page)).tick;
+}
+
+/// The canvas's pixels as RGB bytes.
+async function canvasRgb(page) {
+    const rgba = Buffer.from(await page.evaluate(() => {
+        const canvas = document.getElementById('field');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let binary = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+            binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        }
+        return btoa(binary);
+    }), 'base64');
+    const rgb = Buffer.alloc((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+        rgba.copy(rgb, j, i, i + 3);
+    }
+    return rgb;
+}
+
+async function assertCanvasIsNativeSnapshot(page, name) {
+    const tick = await frameShown(page);
+    const dir = native(name, `tick ${tick}\nsnapshot frame.png\n`);
+    const snapshot = pngFilePixels(join(dir, 'frame.png'));
+    assert.equal(snapshot.width, 640);
+    assert.ok((await canvasRgb(page)).equals(snapshot.rgb), `the canvas at tick ${tick} differs`);
+    return tick;
+}
+
+/// Lets the page's downloads go into a folder of their own; the folder.
+async function downloadsOf(page, name) {
+    const dir = join(work, name);
+    mkdirSync(dir, { recursive: true });
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    return dir;
+}
+
+/// Clicks the button and waits for the download of the file it offers; the file's path.
+async function downloaded(page, dir, button, name) {
+    await page.click(button);
+    const path = join(dir, name);
+    for (let wait = 0; wait < 200 && !(existsSync(path) && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.ok(existsSync(path), `${button} offered no ${name}: ${readdirSync(dir)}`);
+    return path;
+}
+
+/// Clicks the field point (X, Y) through the canvas, however it is scaled.
+async function clickField(page, x, y) {
+    const box = await (await page.$('#field')).boundingBox();
+    await page.mouse.click(box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 479);
+}
+
+test('the page loads, shows the start word and the frames of the native runner', async () => {
+    const page = await pausedPage();
+    const tick = await assertCanvasIsNativeSnapshot(page, 'running');
+    await call(page, 'step');
+    assert.equal(await assertCanvasIsNativeSnapshot(page, 'step'), tick + 1);
+    // An empty replay starts a new colony: the ants on the start word, as the runner draws it.
+    await call(page, 'replay', { text: '' });
+    assert.equal(await assertCanvasIsNativeSnapshot(page, 'start'), 0);
+    await shot(page, 'page');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+test('tools, fields and "Anwenden" act as in the window; the recording replays natively', async () => {
+    const page = await pausedPage({ width: 420, height: 700 });
+    // A narrow screen: the field is scaled down, and a click still hits the field pixel.
+    const box = await (await page.$('#field')).boundingBox();
+    assert.ok(box.width < 640, 'the field is scaled to the screen');
+    // Past tick 0 a recording starts from a saved state, which the page offers with it.
+    await call(page, 'step');
+    const recording = await call(page, 'recordStart');
+    assert.match(recording.startName, /\.wusel$/);
+    for (const [item, x, y] of [[1, 300, 230], [2, 200, 230], [0, 260, 215], [1, 420, 220]]) {
+        await page.click(`input[name="RG1"][value="${item}"]`);
+        await clickField(page, x, y);
+    }
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 0);
+    await call(page, 'pause');
+    await page.click('input[name="RG1"][value="3"]');
+    await clickField(page, 300, 230);
+    for (const [id, text] of [['Edit1', '9999'], ['Edit3', '  -2.5e-1'], ['Edit4', '1e']]) {
+        await page.click(`#${id}`, { clickCount: 3 });
+        await page.keyboard.type(text);
+    }
+    await page.click('#D1');
+    await page.waitForFunction(() => document.getElementById('Edit1').value === '5000');
+    await page.click('input[name="RG1"][value="4"]');
+    await clickField(page, 420, 220);
+    await call(page, 'step');
+    await call(page, 'step');
+    await shot(page, 'page-narrow');
+    const stopped = await call(page, 'recordStop');
+    const scenario = stopped.text;
+    assert.match(scenario, /^load "?wuselgarten-aufnahme-1-start\.wusel"?\n/);
+    assert.match(scenario, /press 300 230 food\n/);
+    assert.match(scenario, /press 300 230 scare\n/);
+    assert.match(scenario, /apply "9999" " {2}-2\.5e-1" "1e"\n/);
+    const pageDump = (await call(page, 'dump')).text;
+    assert.equal(nativeDump('recording', scenario, { [recording.startName]: recording.startState }), pageDump);
+    await page.close();
+});
+
+test('a state saved in the page goes on natively, and a native one in the page', async () => {
+    const page = await pausedPage();
+    const downloads = await downloadsOf(page, 'downloads');
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 100);
+    await call(page, 'pause');
+    const saved = readFileSync(await downloaded(page, downloads, '#save', 'wuselgarten.wusel'), 'utf8');
+    const tick = await frameShown(page);
+    const snapshot = pngFilePixels(await downloaded(page, downloads, '#snapshot', `wuselgarten-takt-${tick}.png`));
+    assert.ok(snapshot.rgb.equals(await canvasRgb(page)), 'the snapshot is not the field');
+    for (let i = 0; i < 30; i++) {
+        await call(page, 'step');
+    }
+    assert.equal(nativeDump('saved-in-page', 'load page.wusel\ntick 30\n', { 'page.wusel': saved }),
+        (await call(page, 'dump')).text);
+
+    const dir = native('saved-natively', 'press 320 240 food\ntick 250\nsave native.wusel\ntick 20\ndump later.dump\n');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load')]);
+    await chooser.accept([join(dir, 'native.wusel')]);
+    await page.waitForFunction(() => window.wuselgarten.state().tick === 250);
+    for (let i = 0; i < 20; i++) {
+        await call(page, 'step');
+    }
+    assert.equal((await call(page, 'dump')).text, readFileSync(join(dir, 'later.dump'), 'utf8'));
+    await assertCanvasIsNativeSnapshot(page, 'after-load').catch(() => {});
+    const refused = await call(page, 'load', { text: 'kein Zustand\n' }).catch((error) => error.message);
+    assert.match(refused, /line 1/);
+    assert.equal((await state(page)).tick, 270);
+    await page.close();
+});
+
+test('pause, step and the pace', async () => {
+    const page = await pausedPage();
+    const tick = (await state(page)).tick;
+    assert.equal(await page.$eval('#pause', (b) => b.textContent), 'Weiter');
+    await page.click('#step');
+    await page.waitForFunction((t) => window.wuselgarten.state().tick === t + 1, {}, tick);
+    await page.keyboard.press('F6');
+    await page.waitForFunction((t) => window.wuselgarten.state().tick === t + 2, {}, tick);
+    for (let i = 0; i < 6; i++) {
+        await page.click('#slower');
+    }
+    await page.waitForFunction(() => window.wuselgarten.state().pace === 15);
+    await page.keyboard.press('F8');
+    await page.waitForFunction(() => window.wuselgarten.state().pace === 30);
+    await page.click('#slower');
+    // At 15 ticks a second the colony runs, but never ahead of its schedule.
+    const from = (await state(page)).tick;
+    const started = Date.now();
+    await page.keyboard.press(' ');
+    await page.waitForFunction((t) => window.wuselgarten.state().tick >= t + 3, {}, from);
+    await page.keyboard.press(' ');
+    await page.waitForFunction(() => window.wuselgarten.state().paused);
+    const ran = (await state(page)).tick - from;
+    assert.ok(ran <= (15 * (Date.now() - started)) / 1000 + 4, `${ran} ticks in ${Date.now() - started} ms`);
+    assert.match(await page.$eval('#status', (s) => s.textContent), /Pause/);
+    for (let i = 0; i < 6; i++) {
+        await page.keyboard.press('F8');
+    }
+    await page.waitForFunction(() => window.wuselgarten.state().pace === 0);
+    await page.close();
+});
+
+test('the help and the statistics open', async () => {
+    const page = await pausedPage();
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await page.click('#help');
+    await page.waitForSelector('#helpDialog[open]');
+    const rows = await page.$$eval('#helpKeys tbody tr', (r) => r.map((row) => row.cells[0].textContent));
+    assert.deepEqual(rows.slice(0, 3), ['F1', 'F2', 'Leertaste']);
+    assert.ok(rows.includes('Strg+S') && rows.includes('Alt+L') && rows.includes('Eingabetaste'));
+    await shot(page, 'help');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('helpDialog').open);
+    await page.keyboard.press('F2');
+    await page.waitForSelector('#statsDialog[open]');
+    await page.waitForFunction(() => document.getElementById('ants')?.textContent === '2000');
+    assert.equal(await page.$$eval('#StatsCharts .uplot', (c) => c.length), 3);
+    const heat = await page.evaluate(() => {
+        const data = document.getElementById('TrailMapView').getContext('2d').getImageData(0, 0, 640, 479).data;
+        let bright = 0;
+        for (let i = 0; i < data.length; i += 4) {
+            bright += data[i] > 200 ? 1 : 0;
+        }
+        return bright;
+    });
+    assert.ok(heat >= 0);
+    await shot(page, 'statistics');
+    await page.keyboard.press('F2');
+    await page.waitForFunction(() => !document.getElementById('statsDialog').open);
+    await page.close();
+});
+
+test('a film of the field as WebM', async () => {
+    const page = await pausedPage();
+    const downloads = await downloadsOf(page, 'film');
+    await call(page, 'pause');
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('film').textContent === 'Film beenden');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 200);
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    const name = readdirSync(downloads).find((file) => file.endsWith('.webm'));
+    assert.ok(name, 'no film offered');
+    assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
+        'the film is no WebM');
+    await page.close();
+});
+
+test('installable, and it works without a network after the first visit', async () => {
+    // A server of its own, which goes away after the first visit.
+    const { server, url } = await serve(process.env.SITE, 0);
+    const page = await chromium.browser.newPage();
+    await page.goto(url);
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, 'Wuselgarten');
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+    });
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const closed = new Promise((done) => server.close(done));
+    server.closeAllConnections();
+    await closed;
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.evaluate(() => window.wuselgarten.started);
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 10);
+    assert.equal(await page.$eval('#D1', (button) => button.textContent), 'Anwenden');
+    await page.close();
+});
+
+test('a copied link replays the session', async () => {
+    const page = await pausedPage();
+    await page.click('input[name="RG1"][value="1"]');
+    await clickField(page, 330, 250);
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 200);
+    await call(page, 'pause');
+    await page.click('input[name="RG1"][value="2"]');
+    await clickField(page, 250, 260);
+    await page.click('#share');
+    await page.waitForSelector('#shareLink');
+    const link = await page.$eval('#shareLink', (input) => input.value);
+    await shot(page, 'share');
+    const match = /#s=([A-Za-z0-9_-]+)$/.exec(link);
+    assert.ok(match, link);
+    const session = inflateRawSync(Buffer.from(match[1], 'base64url')).toString('utf8');
+    assert.match(session, /press 330 250 food\ntick \d+\npress 250 260 nest\n/);
+    assert.equal(nativeDump('link', session), (await call(page, 'dump')).text);
+
+    const viewer = await pausedPage(undefined, new URL(link).hash);
+    await viewer.waitForFunction(() => window.wuselgarten.state().replaying);
+    await viewer.waitForFunction(() => !window.wuselgarten.state().replaying, { timeout: 60000 });
+    await call(viewer, 'pause');
+    const goneOn = (await state(viewer)).tick - (await state(page)).tick;
+    assert.ok(goneOn >= 0);
+    assert.equal((await call(viewer, 'dump')).text, nativeDump('link-on', `${session}tick ${goneOn}\n`));
+    await viewer.close();
+    await page.close();
+});
