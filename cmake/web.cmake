@@ -44,11 +44,12 @@ target_compile_options(wusel_gtest PRIVATE -w)
 wusel_layer(wusel_test_support tests/support wusel_runner EXCLUDE gif_film.cpp)
 target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
 file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+# (avx512_filter: the x86 filter's lanes checked with SIMDe, which the web build does not have.)
 foreach(native_only
-        canvas film_command gif_writer headless_program headless_usage numbered_png output_file
-        output_guard pictures program_help resources run_stats session_film startup_faults
-        state_command stats_command sweep_jobs sweep_merge sweep_outputs sweep_run sweep_usage
-        view_command)
+        avx512_filter canvas film_command gif_writer headless_program headless_usage numbered_png
+        output_file output_guard pictures program_help resources run_stats session_film
+        startup_faults state_command stats_command sweep_jobs sweep_merge sweep_outputs sweep_run
+        sweep_usage view_command)
     list(REMOVE_ITEM WUSEL_WEB_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${native_only}_test.cpp)
 endforeach()
 add_executable(wusel_web_tests ${WUSEL_WEB_TEST_SOURCES})
