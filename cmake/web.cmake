@@ -44,7 +44,9 @@ target_compile_options(wusel_gtest PRIVATE -w)
 wusel_layer(wusel_test_support tests/support wusel_runner EXCLUDE gif_film.cpp)
 target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
 file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
-# (avx512_filter: the x86 filter's lanes checked with SIMDe, which the web build does not have.)
+# Left to the native build: the tests of the native programs, of films and of the picture
+# libraries, those of processes, signals and FIFOs (output_file, output_guard, sweep_outputs),
+# and avx512_filter, which emulates x86 instructions with SIMDe's headers.
 foreach(native_only
         avx512_filter canvas film_command gif_writer headless_program headless_usage numbered_png
         output_file output_guard pictures program_help resources run_stats session_film
