@@ -95,9 +95,9 @@ async function canvasRgb(page) {
     return rgb;
 }
 
-async function assertCanvasIsNativeSnapshot(page, name) {
+async function assertCanvasIsNativeSnapshot(page, name, view = '') {
     const tick = await frameShown(page);
-    const dir = native(name, `tick ${tick}\nsnapshot frame.png\n`);
+    const dir = native(name, `tick ${tick}\nsnapshot frame.png${view ? ` view ${view}` : ''}\n`);
     const snapshot = pngFilePixels(join(dir, 'frame.png'));
     assert.equal(snapshot.width, 640);
     assert.ok((await canvasRgb(page)).equals(snapshot.rgb), `the canvas at tick ${tick} differs`);
@@ -140,6 +140,34 @@ test('the page loads, shows the start word and the frames of the native runner',
     assert.equal(await assertCanvasIsNativeSnapshot(page, 'start'), 0);
     await shot(page, 'page');
     assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+test('F3 cycles the views as the window does, drawn as the runner draws them', async () => {
+    const page = await pausedPage();
+    await page.click('input[name="RG1"][value="1"]');
+    await clickField(page, 330, 250);
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 150);
+    await call(page, 'pause');
+    await page.keyboard.press('F3');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Wissen');
+    assert.match(await page.$eval('#status', (s) => s.textContent), /Wissen/);
+    const session = (await call(page, 'share')).text;
+    const tick = await frameShown(page);
+    const dir = native('view', `${session}snapshot frame.png view wissen\n`);
+    assert.ok(pngFilePixels(join(dir, 'frame.png')).rgb.equals(await canvasRgb(page)),
+        `the knowledge view at tick ${tick} differs`);
+    await shot(page, 'view-knowledge');
+    await page.click('#view');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Gespräche');
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await call(page, 'pause');
+    await frameShown(page);
+    await shot(page, 'view-conversations');
+    await page.keyboard.press('F3');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Natur');
     await page.close();
 });
 
@@ -253,7 +281,7 @@ test('the help and the statistics open', async () => {
     await page.click('#help');
     await page.waitForSelector('#helpDialog[open]');
     const rows = await page.$$eval('#helpKeys tbody tr', (r) => r.map((row) => row.cells[0].textContent));
-    assert.deepEqual(rows.slice(0, 3), ['F1', 'F2', 'Leertaste']);
+    assert.deepEqual(rows.slice(0, 4), ['F1', 'F2', 'F3', 'Leertaste']);
     assert.ok(rows.includes('Strg+S') && rows.includes('Alt+L') && rows.includes('Eingabetaste'));
     await shot(page, 'help');
     await page.keyboard.press('Escape');
