@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -13,38 +14,36 @@ namespace {
 
 static_assert(MaxTickCount == 1000000000, "the help of tick names the limit");
 
-// The table is made where it is used, on the stack: a table of string views at namespace scope
-// is data with relocations, which the core keeps clear of.
-auto CommandSyntax() {
-    return std::to_array<TCommandSyntax>({
-        {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
-        {"press", TCommandKind::Press, 3, "press X Y TOOL",
-         "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
-        {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
-         "the \"Anwenden\" button with these three field texts"},
-        {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
-        {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE [view VIEW]",
-         "write the current frame as PNG; with a view (natur, wissen or gespraeche), its picture",
-         true},
-        {"ant", TCommandKind::Ant, 2, "ant ID FILE",
-         "write the figures of the ant with identity ID as the inspector shows them, as CSV: a "
-         "header and one line"},
-        {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
-        {"save", TCommandKind::Save, 1, "save FILE",
-         "write the whole state, from which load goes on exactly"},
-        {"load", TCommandKind::Load, 1, "load FILE",
-         "replace the garden by the one saved in FILE; a bad file is refused"},
-        {"film", TCommandKind::Film, 5, "film FILE every K frames N [view VIEW]",
-         "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
-         "GIF that plays 30 ticks per second; the next command follows its last tick",
-         true},
-        {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N [view VIEW]",
-         "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ...", true},
-        {"stats", TCommandKind::Stats, 3, "stats FILE every N",
-         "start a CSV time series of the colony's counts and census, one row after every N-th tick "
-         "of the tick, film and frames commands; it ends at the next stats command or at the end"},
-    });
-}
+// Every command in the order the help lists them. Its string views are relocated once, when the
+// program is loaded, and never written after that.
+constexpr TCommandSyntax CommandTable[] = {
+    {"tick", TCommandKind::Tick, 1, "tick N", "run N ticks (0 to 1000000000)"},
+    {"press", TCommandKind::Press, 3, "press X Y TOOL",
+     "a mouse press at X Y; TOOL is obstacle, food, nest, scare or remove"},
+    {"apply", TCommandKind::Apply, 3, "apply \"ANTS\" \"RANDOMNESS\" \"SPEED\"",
+     "the \"Anwenden\" button with these three field texts"},
+    {"dump", TCommandKind::Dump, 1, "dump FILE", "write the whole state as text"},
+    {"snapshot", TCommandKind::Snapshot, 1, "snapshot FILE [view VIEW]",
+     "write the current frame as PNG; with a view (natur, wissen or gespraeche), its picture",
+     true},
+    {"ant", TCommandKind::Ant, 2, "ant ID FILE",
+     "write the figures of the ant with identity ID as the inspector shows them, as CSV: a "
+     "header and one line"},
+    {"mask", TCommandKind::Mask, 1, "mask FILE", "write the start mask as plain PBM"},
+    {"save", TCommandKind::Save, 1, "save FILE",
+     "write the whole state, from which load goes on exactly"},
+    {"load", TCommandKind::Load, 1, "load FILE",
+     "replace the garden by the one saved in FILE; a bad file is refused"},
+    {"film", TCommandKind::Film, 5, "film FILE every K frames N [view VIEW]",
+     "run K * N ticks, writing every K-th frame (the first after the first tick) as a looping "
+     "GIF that plays 30 ticks per second; the next command follows its last tick",
+     true},
+    {"frames", TCommandKind::Frames, 5, "frames DIR every K frames N [view VIEW]",
+     "the same ticks, writing the frames as DIR/000000.png, DIR/000001.png, ...", true},
+    {"stats", TCommandKind::Stats, 3, "stats FILE every N",
+     "start a CSV time series of the colony's counts and census, one row after every N-th tick "
+     "of the tick, film and frames commands; it ends at the next stats command or at the end"},
+};
 
 /// The tool names in the order of the radio items.
 constexpr char ToolNames[][9] = {"obstacle", "food", "nest", "scare", "remove"};
@@ -179,17 +178,16 @@ std::string ReadPath(const std::string& token, int64_t lineNumber) {
 /// The command names as a list for a message: "a, b or c".
 std::string CommandList() {
     std::string list;
-    const auto commands = CommandSyntax();
-    const size_t count = commands.size();
+    const size_t count = std::size(CommandTable);
     for (size_t i = 0; i < count; ++i) {
         list += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-        list += commands[i].Name;
+        list += CommandTable[i].Name;
     }
     return list;
 }
 
 TCommandSyntax FindSyntax(const std::string& name, int64_t lineNumber) {
-    for (const TCommandSyntax& syntax : CommandSyntax()) {
+    for (const TCommandSyntax& syntax : CommandTable) {
         if (name == syntax.Name) {
             return syntax;
         }
@@ -339,16 +337,15 @@ size_t AfterLineBreak(std::string_view text, size_t end) {
 
 } // namespace
 
-std::vector<TCommandSyntax> ScenarioCommands() {
-    const auto commands = CommandSyntax();
-    return {commands.begin(), commands.end()};
+std::span<const TCommandSyntax> ScenarioCommands() {
+    return CommandTable;
 }
 
 TScenarioError::TScenarioError(int64_t line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
 
 std::string_view CommandName(TCommandKind kind) {
-    for (const TCommandSyntax& syntax : CommandSyntax()) {
+    for (const TCommandSyntax& syntax : CommandTable) {
         if (syntax.Kind == kind) {
             return syntax.Name;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,7 +82,7 @@ struct TCommandSyntax {
 };
 
 /// Every command the parser knows, in the order the help lists them.
-std::vector<TCommandSyntax> ScenarioCommands();
+std::span<const TCommandSyntax> ScenarioCommands();
 
 // A malformed scenario line; what() is "line N: message".
 class TScenarioError : public std::runtime_error {

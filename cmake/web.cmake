@@ -18,6 +18,7 @@ include(cmake/layers.cmake)
 wusel_layer(wusel_platform platform EXCLUDE pictures.cpp font.cpp gif_writer.cpp terminal.cpp)
 target_sources(wusel_platform PRIVATE platform/web/pictures.cpp platform/web/font.cpp
     platform/web/gif_writer.cpp platform/web/terminal.cpp ${WUSEL_WEB_RESOURCES})
+target_include_directories(wusel_platform PUBLIC ${WUSEL_VERSION_ROOT})
 # The glyph tables place each glyph from the top of its cell, so the font needs no ascender.
 set_source_files_properties(platform/web/font.cpp PROPERTIES COMPILE_OPTIONS
     -Wno-unused-private-field)

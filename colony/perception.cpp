@@ -49,16 +49,7 @@ void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMa
 void THormiguita::Perceive(const TStepContext& context) {
     const TColonySettings& settings = context.Settings;
     const TMap& map = context.Map;
-    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
-    // grid (row 0 and column 0 are never scanned); none for a negative radius.
     const int64_t radius = settings.SearchRadius;
-    const int64_t top = std::max<int64_t>(int64_t{CellY()} - radius, 1);
-    const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
-    const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
-    const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
-    // The heading's length, which the contact test divides by: worked out when first needed and
-    // kept while the heading stays (a negative value until then).
-    float headingLength = -1.0f;
     TPerceptionStats& stats = context.Perception;
     ++stats.Calls;
     // The window of the block says at once when nothing in it could matter: no scenery and no ant
@@ -70,6 +61,15 @@ void THormiguita::Perceive(const TStepContext& context) {
             return;
         }
     }
+    // The rows cy - r .. cy + r and columns cx - r .. cx + r, cut to those above 0 and inside the
+    // grid (row 0 and column 0 are never scanned); none for a negative radius.
+    const int64_t top = std::max<int64_t>(int64_t{CellY()} - radius, 1);
+    const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
+    const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
+    const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
+    // The heading's length, which the contact test divides by: worked out when first needed and
+    // kept while the heading stays (a negative value until then).
+    float headingLength = -1.0f;
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
         for (int64_t column = left; column <= right; ++column) {
@@ -99,27 +99,43 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
     query.X = Position.X;
     query.Y = Position.Y;
     query.Z = Position.Z;
-    query.Other = OtherTag();
     query.MeetBound = PrefilterBound(settings.MeetRange);
     query.ContactBound = PrefilterBound(settings.ContactRange);
-    // The filter takes chunks that start at a multiple of ChunkEntries; the entries of the first
-    // chunk before From are dropped from its answer.
-    for (size_t first = from / ChunkEntries * ChunkEntries; first < to; first += ChunkEntries) {
-        const size_t chunk = std::min(to - first, ChunkEntries);
+    // Only the ants of the other mode can be met: the filter walks the cell's entries of that
+    // tag in list order, those from From to To, in chunks that start at a multiple of
+    // ChunkEntries; the entries of the first chunk before those are dropped from its answer.
+    const TEntryTag other = OtherTag();
+    const int32_t* places = cell.Places(other);
+    const size_t count = cell.Count(other);
+    const auto placeOf = [places, count](size_t at) {
+        return static_cast<size_t>(std::lower_bound(places, places + count, at,
+                                                    [](int32_t place, size_t limit) {
+                                                        return static_cast<size_t>(place) < limit;
+                                                    }) -
+                                   places);
+    };
+    const size_t begin = from == 0 ? 0 : placeOf(from);
+    const size_t end = to == cell.Size() ? count : placeOf(to);
+    for (size_t first = begin / ChunkEntries * ChunkEntries; first < end; first += ChunkEntries) {
+        const size_t chunk = std::min(end - first, ChunkEntries);
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
-        uint64_t wanted = context.Filter(cell, first, chunk, query);
-        if (first < from) {
-            wanted &= ~uint64_t{0} << (from - first);
+        uint64_t wanted = context.Filter(cell, other, first, chunk, query);
+        if (first < begin) {
+            wanted &= ~uint64_t{0} << (begin - first);
         }
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            const TMapObject* other = cell.List()[first + j];
-            if (other != this) {
-                CountMeeting(context, *this, *other,
-                             MeetEntry(settings, cell, first + j, headingLength));
+            // The ant's own entry has the other tag once a visit has changed its mode. In a crowd,
+            // half the ants passed have stopped for another this tick, which ends the meeting
+            // before anything changes; that is told here at once.
+            const auto place = static_cast<size_t>(places[first + j]);
+            const TMapObject* met = cell.List()[place];
+            const int64_t partner = cell.Partners()[place];
+            if (met != this && (partner == NoAnt || partner == Id)) {
+                CountMeeting(context, *this, *met, MeetEntry(settings, cell, place, headingLength));
             }
         }
     }

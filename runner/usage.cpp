@@ -4,6 +4,7 @@
 
 #include "app/scenario.h"
 #include "runner/sweep_file.h"
+#include "wusel_version.h"
 
 namespace {
 
@@ -192,7 +193,8 @@ std::string HeadlessHelp() {
 }
 
 std::string HeadlessVersion() {
-    return "wuselgarten-headless " WUSEL_VERSION "\n"
+    return "wuselgarten-headless " + std::string(WuselVersion) +
+           "\n"
            "Copyright (C) 2026 The Wuselgarten developers\n"
            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
            "This is free software: you are free to change and redistribute it.\n"

@@ -262,35 +262,55 @@ TEST_F(MapTest, RemovingTheFirstOfThreeKeepsTheOthersInOrder) {
 }
 
 // The windows must count, for every cell, what the cells of its block hold: summed here from the
-// cells' own counts over the block cut to rows and columns above 0, after every kind of change
+// cells' own counts over the block cut to rows and columns above 0 (and each cell must keep its
+// ants of each tag apart, with their places and points), after every kind of change
 // (objects filed, moved within and across cells, turned to another tag, removed), at the grid's
 // edges too, for windows kept from the start and for windows counted from cells already full.
 TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
-    const auto expectWindows = [](const TMap& map, int32_t radius, const std::string& when) {
-        ASSERT_TRUE(map.Windows().Cover(radius)) << when;
-        for (int32_t row = 0; row < map.Rows(); ++row) {
-            for (int32_t column = 0; column < map.Cols(); ++column) {
+    const auto expectWindows = [](const TMap& grid, int32_t radius, const std::string& when) {
+        ASSERT_TRUE(grid.Windows().Cover(radius)) << when;
+        for (int32_t row = 0; row < grid.Rows(); ++row) {
+            for (int32_t column = 0; column < grid.Cols(); ++column) {
                 TCellCounts sum;
                 for (int32_t r = std::max(row - radius, 1); r <= std::min(row + radius, 37); ++r) {
                     for (int32_t c = std::max(column - radius, 1);
                          c <= std::min(column + radius, 50); ++c) {
                         for (size_t tag = 0; tag < 3; ++tag) {
-                            sum.ByTag[tag] += map.Counts(r, c).ByTag[tag];
+                            sum.ByTag[tag] += grid.Counts(r, c).ByTag[tag];
                         }
                     }
                 }
-                ASSERT_EQ(map.Windows().Around(row, column).ByTag, sum.ByTag)
+                ASSERT_EQ(grid.Windows().Around(row, column).ByTag, sum.ByTag)
                     << when << ", radius " << radius << ", row " << row << ", column " << column;
+                // The ants of each tag are the list's entries with that tag, in list order.
+                const TGridList& cell = grid.Cell(row, column);
+                for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
+                    std::vector<int32_t> places;
+                    for (size_t i = 0; i < cell.Size(); ++i) {
+                        if (cell.Tags()[i] == ant) {
+                            places.push_back(static_cast<int32_t>(i));
+                        }
+                    }
+                    ASSERT_EQ(
+                        std::vector<int32_t>(cell.Places(ant), cell.Places(ant) + cell.Count(ant)),
+                        places)
+                        << when << ", row " << row << ", column " << column;
+                    for (size_t rank = 0; rank < places.size(); ++rank) {
+                        const auto i = static_cast<size_t>(places[rank]);
+                        ASSERT_EQ(cell.AntX(ant)[rank], cell.X()[i]) << when << ", entry " << i;
+                        ASSERT_EQ(cell.AntY(ant)[rank], cell.Y()[i]) << when << ", entry " << i;
+                    }
+                }
             }
         }
     };
     const TEntryTag tags[] = {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery};
     for (int32_t radius = 0; radius <= TCellWindows::MaxRadius; ++radius) {
         for (const bool keptFromTheStart : {true, false}) {
-            TMap map(51, 38);
-            map.LoadBackground();
+            TMap grid(51, 38);
+            grid.LoadBackground();
             if (keptFromTheStart) {
-                map.KeepWindows(radius);
+                grid.KeepWindows(radius);
             }
             std::mt19937 random(static_cast<uint32_t>(radius * 2 + (keptFromTheStart ? 1 : 0)));
             // A removed object is gone for good, as scenery goes; only the others move, often by
@@ -318,7 +338,7 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
                 const size_t i = random() % objects.size();
                 TObject& object = objects[i];
                 if (choice == 7 && object.Marker->CellX() != -1) {
-                    map.Remove(*object.Marker);
+                    grid.Remove(*object.Marker);
                     gone.push_back(std::move(object.Marker));
                     objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
@@ -329,15 +349,15 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
                     };
                     object.X = hair ? nudge(object.X, 639.9f) : point(639.9f);
                     object.Y = hair ? nudge(object.Y, 478.9f) : point(478.9f);
-                    map.Place(*object.Marker, object.X, object.Y,
-                              TEntryFacts{object.X, object.Y, tags[random() % 3], 0, -1, 0});
+                    grid.Place(*object.Marker, object.X, object.Y,
+                               TEntryFacts{object.X, object.Y, tags[random() % 3], 0, -1, 0});
                 }
                 if (step % 500 == 499) {
                     if (!keptFromTheStart && step == 1499) {
-                        map.KeepWindows(radius);
+                        grid.KeepWindows(radius);
                     }
                     if (keptFromTheStart || step >= 1499) {
-                        expectWindows(map, radius, "after step " + std::to_string(step));
+                        expectWindows(grid, radius, "after step " + std::to_string(step));
                     }
                 }
             }
@@ -427,7 +447,7 @@ TEST_P(MapScanTest, CollectNearAppendsTheBlockInGridOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapScanTest, ::testing::ValuesIn(ScanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // An object is only ever filed in a cell of the grid, so CollectAround is scanned from those.
 class MapScanAroundTest : public MapScanTest {};
@@ -455,7 +475,7 @@ TEST_P(MapScanAroundTest, CollectAroundAppendsTheBlockOfTheRecordedCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapScanAroundTest, ::testing::ValuesIn(CentresInTheGrid()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(MapTest, CollectNearAtFiveFiveScansOnlyRowOneColumnOne) {
     Put(0, 0);

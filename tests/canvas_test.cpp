@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EllipseShapeTest,
                                          TBox{2, 2, 4, 4}, TBox{0, 0, 1, 9}, TBox{4, 4, 11, 5},
                                          TBox{1, 1, 40, 40}, TBox{7, 3, 34, 37},
                                          TBox{12, 20, 15, 39}),
-                         [](const auto& info) {
-                             const TBox& box = info.param;
+                         [](const auto& instance) {
+                             const TBox& box = instance.param;
                              return "From" + NamePart(box.X1) + "_" + NamePart(box.Y1) + "To" +
                                     NamePart(box.X2) + "_" + NamePart(box.Y2);
                          });
@@ -381,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TTextCase{"system", 16, 40, 38}, TTextCase{"system", 16, 70, 10},
                     TTextCase{"system", 12, 0, 0}, TTextCase{"DejaVu Sans", 12, 2, 10},
                     TTextCase{"DejaVu Sans", 12, -9, 40}),
-    [](const auto& info) {
-        const TTextCase& test = info.param;
+    [](const auto& instance) {
+        const TTextCase& test = instance.param;
         std::string font;
         for (const char c : test.FontName) {
             font += std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c) : "";

@@ -138,10 +138,10 @@ TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DeterminismTest, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
-// The crowded cells are filtered by scalar code, SSE2 or AVX2, whichever the processor runs best;
-// each path gives the same bits.
+// The crowded cells are filtered by scalar code, SSE2, AVX2 or AVX-512, whichever the processor
+// runs best; each path gives the same bits.
 class FilterPathTest : public ::testing::TestWithParam<TFilterPath> {};
 
 TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
@@ -158,9 +158,7 @@ TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FilterPathTest,
-                         ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
-                                           TFilterPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Paths, FilterPathTest, ::testing::ValuesIn(FilterPaths()),
                          ::testing::PrintToStringParamName());
 
 // Each world owns everything its colony needs, so two of them in one process, taking turns tick

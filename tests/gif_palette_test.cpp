@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPaletteCase{"EveryThirdGrey", [] { return Greys(3); }},
                       TPaletteCase{"Crowded", Crowded},
                       TPaletteCase{"Film", [] { return FilmPalette().Colours(); }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST(GifPalette, RefusesEmptyOverfullAndRepeatedColourLists) {
     const std::vector<std::vector<uint32_t>> bad = {

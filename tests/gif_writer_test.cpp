@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A new colour whose nearest is the colour shown before changes nothing.
         TChangeCase{"SameNearestColour", {{4, 4, 0x101010, 0}, {9, 1, 0x0A0000, 0}}, 0, 0, 1, 1},
         TChangeCase{"Nothing", {}, 0, 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST(GifWriter, ASequenceOfChangesShowsEachFrame) {
     // Away and back: each frame must show as given though the images hold only their changes.
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFailureCase{"DirectoryName", "DIR/missing/", 8, EISDIR},
                       TFailureCase{"FullDeviceSmallFilm", "/dev/full", 8, ENOSPC},
                       TFailureCase{"FullDeviceLargeFilm", "/dev/full", 400, ENOSPC}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST(GifWriter, AnAbandonedFilmLeavesTheOldFileAsItWas) {
     const TTempDir dir;

@@ -17,6 +17,7 @@
 #include "support/program_run.h"
 #include "support/refusal.h"
 #include "support/temp_dir.h"
+#include "wusel_version.h"
 
 namespace {
 
@@ -197,7 +198,8 @@ TEST(HeadlessArguments, NeedExactlyOneScenario) {
 
 TEST(HeadlessVersion, NamesTheProgramItsVersionAndItsLicence) {
     const std::string version = HeadlessVersion();
-    EXPECT_TRUE(version.starts_with("wuselgarten-headless " WUSEL_VERSION "\n")) << version;
+    EXPECT_TRUE(version.starts_with("wuselgarten-headless " + std::string(WuselVersion) + "\n"))
+        << version;
     EXPECT_NE(version.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 

@@ -263,9 +263,7 @@ TEST_P(PerceptionWalkTest, ReactsAsThePlainWalkToEveryCrowd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest,
-                         ::testing::Values(TFilterPath::Scalar, TFilterPath::Sse2,
-                                           TFilterPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Paths, PerceptionWalkTest, ::testing::ValuesIn(FilterPaths()),
                          ::testing::PrintToStringParamName());
 
 } // namespace

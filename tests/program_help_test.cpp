@@ -7,6 +7,7 @@
 
 #include "runner/sweep_plan.h"
 #include "support/program_run.h"
+#include "wusel_version.h"
 
 namespace {
 
@@ -36,14 +37,15 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
     const std::vector<TCase> cases = {
         {"wuselgarten-headless", "--help", 0, "Usage: wuselgarten-headless [OPTION]... SCENARIO\n",
          ""},
-        {"wuselgarten-headless", "--version", 0, "wuselgarten-headless " WUSEL_VERSION "\n", ""},
+        {"wuselgarten-headless", "--version", 0,
+         "wuselgarten-headless " + std::string(WuselVersion) + "\n", ""},
         {"wuselgarten-headless", "--help --version", 0, "Usage: ", ""},
         {"wuselgarten-headless", "--fast s.txt", 2, "",
          "wuselgarten-headless: unknown option '--fast' (see --help)\n"},
         {"wuselgarten-headless", "--help=yes", 2, "",
          "wuselgarten-headless: option '--help' takes no value (see --help)\n"},
         {"wuselgarten", "--help", 0, "Aufruf: wuselgarten [OPTION]...\n", ""},
-        {"wuselgarten", "--version", 0, "wuselgarten " WUSEL_VERSION "\n", ""},
+        {"wuselgarten", "--version", 0, "wuselgarten " + std::string(WuselVersion) + "\n", ""},
         {"wuselgarten", "--fast", 2, "",
          "wuselgarten: unbekannte Option '--fast' (siehe --help)\n"},
         {"wuselgarten", "-platform offscreen", 2, "",

@@ -71,13 +71,13 @@ TEST(RotateAboutZ, GivesTheBitsOfTheGeneralRotationOnTheEdgeCases) {
 TEST(RotateAboutZ, GivesTheBitsOfTheGeneralRotationOnRandomBitPatterns) {
     std::mt19937 generator(20261221u);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto anyBits = [&generator] { return FromBits(static_cast<uint32_t>(generator())); };
     for (int i = 0; i < 200000; ++i) {
         // Half of the cases are headings and turns as the ants make them, half any bits at all.
         const bool plain = i % 2 == 0;
-        const float angle = plain ? unit(generator) * 0.3f : FromBits(generator());
+        const float angle = plain ? unit(generator) * 0.3f : anyBits();
         const TVector3 p = plain ? MakeVector(unit(generator), unit(generator), 0.0f)
-                                 : MakeVector(FromBits(generator()), FromBits(generator()),
-                                              i % 4 == 1 ? 0.0f : FromBits(generator()));
+                                 : MakeVector(anyBits(), anyBits(), i % 4 == 1 ? 0.0f : anyBits());
         ASSERT_TRUE(SameBits(RotateAboutZ(p, angle), General(p, angle)))
             << "case " << i << ": angle " << angle << ", point (" << p.X << ", " << p.Y << ", "
             << p.Z << ")";

@@ -113,7 +113,7 @@ TEST_P(FormatCommandTest, WritesALineThatReadsBackAsTheCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FormatCommandTest, ::testing::ValuesIn(FormatCases()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(FormatCommand, RefusesAToolThatIsNone) {
     for (const int32_t tool : {-1, 5}) {

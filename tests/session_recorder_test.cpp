@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Places, RecordingPlaceTest,
                          ::testing::Values(TBadPlace{"MissingDirectory", "missing/s.txt"},
                                            TBadPlace{"Directory", "a directory"},
                                            TBadPlace{"FullDisk", "/dev/full"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
     TSessionRecorder recorder(path, 0);

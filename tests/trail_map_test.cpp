@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TAntCase{"HomewardLoading", TAntMode::Homeward, TAntState::Loading, false},
                       TAntCase{"HomewardWalking", TAntMode::Homeward, TAntState::Walking, true},
                       TAntCase{"HomewardResting", TAntMode::Homeward, TAntState::Resting, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(TrailMapTest, OnlyEverySecondTickIsCounted) {
     PlaceAnt(50.0f, 60.0f, MakeVector(0, 1, 0), TAntMode::Homeward);
@@ -158,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TEdgeCase{"LeftOfTheField", -5.0f, 10.0f, 0, 5},
                       TEdgeCase{"RightOfAndAboveTheField", 700.0f, -1.0f, 319, 0},
                       TEdgeCase{"FarBeyond", 1e30f, 1e30f, 319, 239}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::PrintToStringParamName());
 
 } // namespace

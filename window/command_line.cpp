@@ -1,5 +1,9 @@
 #include "window/command_line.h"
 
+#include <string>
+
+#include "wusel_version.h"
+
 namespace {
 
 constexpr TOptionSyntax Options[] = {
@@ -130,7 +134,8 @@ std::string WindowHelp() {
 }
 
 std::string WindowVersion() {
-    return "wuselgarten " WUSEL_VERSION "\n"
+    return "wuselgarten " + std::string(WuselVersion) +
+           "\n"
            "Copyright (C) 2026 Die Wuselgarten-Entwickler\n"
            "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
            "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"

@@ -6,6 +6,7 @@
 
 #include "window/command_line.h"
 #include "window_fixture.h"
+#include "wusel_version.h"
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
@@ -160,7 +161,7 @@ void TCommandLineTest::helpListsEveryOptionInLinesThatFit() {
 
 void TCommandLineTest::versionNamesTheProgramAndItsLicence() {
     const std::string version = WindowVersion();
-    QVERIFY(version.starts_with("wuselgarten " WUSEL_VERSION "\n"));
+    QVERIFY(version.starts_with("wuselgarten " + std::string(WuselVersion) + "\n"));
     QVERIFY(version.find("\nLizenz GPLv3+: GNU GPL Version 3 oder neuer") != std::string::npos);
 }
 

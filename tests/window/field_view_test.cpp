@@ -107,7 +107,8 @@ void TFieldViewTest::objectToolsScareThenSetTheirObject() {
     const std::vector<const TScenery*> scenery = SceneryInCellUnder(*window, point);
     QCOMPARE(scenery.size(), size_t{1});
     QCOMPARE(int(scenery[0]->Kind()), kind);
-    QCOMPARE(scenery[0]->Position, MakeVector(point.x(), point.y(), 0.0f));
+    QCOMPARE(scenery[0]->Position,
+             MakeVector(static_cast<float>(point.x()), static_cast<float>(point.y()), 0.0f));
     QVERIFY(Directions(*window) != directions);
     QCOMPARE(window->Garden().World().Colony().Ants.size(), size_t{2000});
 }
@@ -116,13 +117,15 @@ void TFieldViewTest::scareToolOnlyTurnsAnts() {
     const auto window = ShowFreshWindow();
     const QPoint point = NearFirstAnt(*window);
     TObjectList near;
-    window->Garden().World().Map().CollectNear(point.x(), point.y(), 3, near);
+    window->Garden().World().Map().CollectNear(static_cast<float>(point.x()),
+                                               static_cast<float>(point.y()), 3, near);
     const std::vector<TVector3> before = Directions(*window);
     Choose(*window, static_cast<int>(TTool::Scare));
     Press(*window, point);
 
     size_t turned = 0;
-    const TVector3 pressed = MakeVector(point.x(), point.y(), 0.0f);
+    const TVector3 pressed =
+        MakeVector(static_cast<float>(point.x()), static_cast<float>(point.y()), 0.0f);
     const TAntArray& ants = window->Garden().World().Colony().Ants;
     for (size_t i = 0; i < ants.size(); ++i) {
         const THormiguita& ant = *ants[i];
