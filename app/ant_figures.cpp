@@ -121,7 +121,7 @@ std::optional<TAntFigures> InspectAnt(const TWorld& world, TAntId id,
 std::string AntFiguresHeader() {
     return "tick,id,state,mode,x,y,heading_degrees,rest_ticks,load_ticks,counter,best_counter,"
            "partner,partner_lives,last_partner,last_partner_lives,exchanges_taken,"
-           "exchanges_given,contacts\n";
+           "exchanges_given\n";
 }
 
 std::string AntFiguresRow(const TAntFigures& f) {
@@ -136,7 +136,7 @@ std::string AntFiguresRow(const TAntFigures& f) {
           int64_t{f.PartnerLives}, f.LastPartner, int64_t{f.LastPartnerLives}}) {
         row += ',' + std::to_string(value);
     }
-    for (const uint64_t value : {f.Exchanges.Taken, f.Exchanges.Given, f.Exchanges.Contacts}) {
+    for (const uint64_t value : {f.Exchanges.Taken, f.Exchanges.Given}) {
         row += ',' + std::to_string(value);
     }
     return row + '\n';
@@ -169,6 +169,5 @@ std::vector<std::pair<std::string, std::string>> AntFigureLines(const TAntFigure
         {"Letzter Partner", PartnerText(f.LastPartner, f.LastPartnerLives)},
         {"Austausche", std::to_string(f.Exchanges.Taken) + " übernommen, " +
                            std::to_string(f.Exchanges.Given) + " weitergegeben"},
-        {"Kontakte", std::to_string(f.Exchanges.Contacts)},
     };
 }

@@ -1,33 +1,36 @@
 #include "app/conversations.h"
 
-#include <algorithm>
+TConversations::TConversations(size_t bound) : entries_(std::max<size_t>(bound, 1)) {}
 
-TConversations::TConversations(size_t exchangeBound, size_t contactBound)
-    : exchanges_(std::max<size_t>(exchangeBound, 1)), contacts_(std::max<size_t>(contactBound, 1)) {
-}
-
-void TConversations::Met(uint64_t tick, const THormiguita& ant, const THormiguita& other,
-                         TMeeting meeting) {
-    const TConversation conversation{
-        tick,           ant.Id,           other.Id,         ant.Position.X,
-        ant.Position.Y, other.Position.X, other.Position.Y, meeting.Exchange,
-        meeting.Contact};
-    (meeting.Exchange ? exchanges_ : contacts_).Add(conversation);
+void TConversations::Exchanged(uint64_t tick, const THormiguita& taker, const THormiguita& teller,
+                               bool stopped) {
+    entries_[next_] = TConversation{tick,
+                                    taker.Id,
+                                    teller.Id,
+                                    taker.Position.X,
+                                    taker.Position.Y,
+                                    teller.Position.X,
+                                    teller.Position.Y,
+                                    stopped};
+    next_ = next_ + 1 == entries_.size() ? 0 : next_ + 1;
+    size_ = std::min(size_ + 1, entries_.size());
+    ++total_;
     if (watched_.empty()) {
         return;
     }
-    if (TExchangeTally* tally = TallyOf(ant.Id)) {
-        tally->Taken += meeting.Exchange ? 1 : 0;
-        tally->Contacts += meeting.Contact ? 1 : 0;
+    if (TExchangeTally* tally = TallyOf(taker.Id)) {
+        ++tally->Taken;
     }
-    if (TExchangeTally* tally = TallyOf(other.Id)) {
-        tally->Given += meeting.Exchange ? 1 : 0;
+    if (TExchangeTally* tally = TallyOf(teller.Id)) {
+        ++tally->Given;
     }
 }
 
 void TConversations::Clear() {
-    exchanges_.Clear();
-    contacts_.Clear();
+    next_ = 0;
+    size_ = 0;
+    total_ = 0;
+    ++clearings_;
     for (TWatched& watched : watched_) {
         watched.Tally = {};
     }

@@ -25,7 +25,7 @@ TColor ColorOf(TPixel pixel) {
 }
 
 /// What a row of a legend shows before its text: nothing, a scale of a mode, a swatch of
-/// nothing heard, a line of a kind of meeting; or the scale's labels instead of a text.
+/// nothing heard, a line of a kind of exchange; or the scale's labels instead of a text.
 enum class TSwatch { None, OutwardScale, HomewardScale, NothingHeard, Exchange, Contact, Labels };
 
 struct TLegendRow {
@@ -95,49 +95,51 @@ int32_t RowWidth(TCanvas& canvas, const TLegendRow& row) {
     return TextIndent(row.Swatch) + canvas.TextWidth(row.Text);
 }
 
-/// The legend in the top-left corner: a paper box sized to its rows.
-void DrawLegend(TDrawing& drawing, std::span<const TLegendRow> rows) {
-    TCanvas& canvas = drawing.Canvas();
+/// A legend: a paper box sized to its rows, each a swatch and a text.
+std::unique_ptr<TDrawing> DrawLegend(std::span<const TLegendRow> rows) {
+    auto legend = TDrawing::CreateOwned();
+    TCanvas& canvas = legend->Canvas();
     canvas.Font = TFont{"system", LegendFontSize, ColorOf(LegendInk)};
     canvas.Brush.Color = ColorOf(LegendPaper);
     int32_t width = 0;
     for (const TLegendRow& row : rows) {
         width = std::max(width, RowWidth(canvas, row));
     }
-    const int32_t left = LegendMargin + LegendPadding;
-    BlendBox(drawing, LegendMargin, LegendMargin, left + width + LegendPadding - 1,
-             LegendMargin + 2 * LegendPadding + static_cast<int32_t>(rows.size()) * LineHeight - 1,
-             LegendPaper, OpaqueWeight);
-    int32_t top = LegendMargin + LegendPadding;
+    legend->Bitmap().SetSize(width + 2 * LegendPadding,
+                             static_cast<int32_t>(rows.size()) * LineHeight + 2 * LegendPadding);
+    legend->UpdateRows();
+    legend->Fill(LegendPaper);
+    int32_t top = LegendPadding;
     for (const TLegendRow& row : rows) {
-        DrawSwatch(drawing, row.Swatch, left, top);
+        DrawSwatch(*legend, row.Swatch, LegendPadding, top);
         if (!row.Text.empty()) {
-            canvas.TextOut(left + TextIndent(row.Swatch), top + 1, row.Text);
+            canvas.TextOut(LegendPadding + TextIndent(row.Swatch), top + 1, row.Text);
         }
         top += LineHeight;
     }
+    return legend;
 }
 
-void KnowledgeLegend(TDrawing& drawing) {
-    const TLegendRow rows[] = {
-        {TSwatch::None, "Wissen: zuletzt gehört vor ... Takten"},
-        {TSwatch::OutwardScale, "Hinweg: von Futter"},
-        {TSwatch::HomewardScale, "Heimweg: von einem Eingang"},
-        {TSwatch::Labels, ""},
-        {TSwatch::NothingHeard, "nichts gehört"},
-        {TSwatch::None, "hell: frisch, dunkel: alt"},
-    };
-    DrawLegend(drawing, rows);
-}
-
-void ConversationsLegend(TDrawing& drawing) {
+/// The legend of a view that has one.
+std::unique_ptr<TDrawing> LegendOf(TView view) {
+    if (view == TView::Knowledge) {
+        const TLegendRow rows[] = {
+            {TSwatch::None, "Wissen: zuletzt gehört vor ... Takten"},
+            {TSwatch::OutwardScale, "Hinweg: von Futter"},
+            {TSwatch::HomewardScale, "Heimweg: von einem Eingang"},
+            {TSwatch::Labels, ""},
+            {TSwatch::NothingHeard, "nichts gehört"},
+            {TSwatch::None, "hell: frisch, dunkel: alt"},
+        };
+        return DrawLegend(rows);
+    }
     const TLegendRow rows[] = {
         {TSwatch::None, "Gespräche der letzten " + std::to_string(TConversations::Span) + " Takte"},
-        {TSwatch::Exchange, "Austausch: Wissen übernommen"},
-        {TSwatch::Contact, "Kontakt: angehalten"},
-        {TSwatch::None, "verblassen mit dem Alter"},
+        {TSwatch::Exchange, "Wissen übernommen im Vorbeigehen"},
+        {TSwatch::Contact, "... mit Halt (Kontakt)"},
+        {TSwatch::None, "Linien verblassen mit dem Alter"},
     };
-    DrawLegend(drawing, rows);
+    return DrawLegend(rows);
 }
 
 /// Every ant's body in the colour of its knowledge and its shadow in a darker shade of it, so that
@@ -155,24 +157,16 @@ void DrawKnowledge(TDrawing& drawing, const TWorld& world) {
                               }
                           });
     }
-    KnowledgeLegend(drawing);
 }
 
-void DrawConversations(TDrawing& drawing, const TWorld& world,
-                       const TConversations* conversations) {
-    Dim(drawing);
+void DrawConversations(TDrawing& drawing, const TWorld& world, const TConversations* conversations,
+                       TTalkLayer& talk) {
     if (conversations == nullptr) {
-        ConversationsLegend(drawing);
-        return;
+        Dim(drawing);
+    } else {
+        talk.TakeIn(*conversations, world.TickCount(), drawing.Width(), drawing.Height());
+        talk.DrawOver(drawing, world.TickCount());
     }
-    constexpr auto span = static_cast<int32_t>(TConversations::Span);
-    conversations->ForEachRecent(
-        world.TickCount(), [&drawing](const TConversation& talk, uint64_t age) {
-            const int32_t weight = OpaqueWeight * (span - static_cast<int32_t>(age)) / span;
-            BlendLine(drawing, PixelOf(talk.AntX, talk.AntY), PixelOf(talk.OtherX, talk.OtherY),
-                      talk.Contact ? ContactColour : ExchangeColour, weight);
-        });
-    ConversationsLegend(drawing);
 }
 
 /// The ring around the ant and its trail, oldest point first, joined up to where it stands; the
@@ -215,8 +209,19 @@ const TDrawing& TViewPicture::Compose(const TWorld& world, TView view,
         DrawKnowledge(*picture_, world);
         break;
     case TView::Conversations:
-        DrawConversations(*picture_, world, conversations);
+        DrawConversations(*picture_, world, conversations, talk_);
         break;
+    }
+    if (view != TView::Nature) {
+        // The legends are drawn once and copied, where the picture holds them.
+        std::unique_ptr<TDrawing>& legend = legends_[static_cast<size_t>(view)];
+        if (legend == nullptr) {
+            legend = LegendOf(view);
+        }
+        if (LegendMargin + legend->Width() <= picture_->Width() &&
+            LegendMargin + legend->Height() <= picture_->Height()) {
+            picture_->CopyFrom(LegendMargin, LegendMargin, *legend);
+        }
     }
     for (const TAntId id : inspected) {
         if (const THormiguita* ant = FindAnt(world, id)) {

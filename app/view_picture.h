@@ -1,16 +1,19 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "app/conversations.h"
+#include "app/talk_layer.h"
 #include "app/view_kind.h"
 #include "geometry/pxDrawing.h"
 
 class TWorld;
 
-/// The colours the conversations view draws its lines in, and the inspector its ring and trail.
+/// The colours the conversations view draws its lines in (an exchange, an exchange with a contact
+/// stop), and the inspector its ring and trail.
 constexpr TPixel ExchangeColour = 0xFFE23C;
 constexpr TPixel ContactColour = 0x3CC8FF;
 constexpr TPixel InspectedColour = 0xFF2AD4;
@@ -22,9 +25,11 @@ constexpr TPixel InspectedColour = 0xFF2AD4;
 //
 // Knowledge: every ant's body in its knowledge colour (app/knowledge_colours.h), with a legend
 // of the scales in the top-left corner. Conversations: the field at half brightness, and a line
-// between the two ants of every kept meeting of the last TConversations::Span ticks, fading with
-// age: the exchanges in ExchangeColour, the contact stops in ContactColour; with its legend.
-// Nature: the frame as it is.
+// between the two ants of every kept exchange of the last TConversations::Span ticks, fading
+// with age: in ContactColour where the taker stopped for a contact, else in ExchangeColour,
+// where lines cross the newest; with its legend. The lines are taken in as they come (TTalkLayer),
+// so a picture composed again and again costs the same however much the colony talks. Nature: the
+// frame as it is.
 class TViewPicture {
 public:
     TViewPicture();
@@ -33,7 +38,7 @@ public:
     TViewPicture& operator=(const TViewPicture&) = delete;
 
     /// Draws the view of the world as its frame stands now, the conversations view with the
-    /// meetings in Conversations (none without), and returns the picture, which stays until
+    /// exchanges in Conversations (none without), and returns the picture, which stays until
     /// the next Compose.
     const TDrawing& Compose(const TWorld& world, TView view, const TConversations* conversations,
                             std::span<const TAntId> inspected = {});
@@ -41,6 +46,8 @@ public:
 
 private:
     std::unique_ptr<TDrawing> picture_;
+    TTalkLayer talk_;
+    std::array<std::unique_ptr<TDrawing>, 3> legends_; ///< by view, drawn when first needed
 };
 
 /// The colours a view draws and a film of it keeps exact: its scales' ends and some steps

@@ -44,6 +44,8 @@ target_compile_options(wusel_gtest PRIVATE -w)
 wusel_layer(wusel_test_support tests/support wusel_runner EXCLUDE gif_film.cpp)
 target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
 file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+# Left to the native build: the tests of the native programs, of films and of the picture
+# libraries, and avx512_filter, which emulates x86 instructions with SIMDe's headers.
 foreach(native_only
         avx512_filter canvas film_command gif_writer headless_program headless_usage numbered_png
         pictures program_help resources run_stats session_film startup_faults state_command

@@ -22,15 +22,18 @@ double SquaredLength(const TVector3& v) {
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
-/// Adds what Ant's meeting with Other did to the counts, and tells the meeting observer of a
-/// contact or an exchange when there is one: the only place where meetings leave the step. Most
-/// meetings do nothing, so the observer is looked at only after one that did.
+/// Adds what Ant's meeting with Other did to the counts, and tells the exchange observer of an
+/// exchange when there is one: the only place where exchanges leave the step. Most meetings do
+/// nothing, and pass with one test.
 void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMapObject& other,
                   TMeeting meeting) {
-    context.Counts.Contacts += meeting.Contact ? 1 : 0;
-    context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
-    if ((meeting.Contact || meeting.Exchange) && context.Meetings != nullptr) [[unlikely]] {
-        context.Meetings->Met(context.Tick, ant, static_cast<const THormiguita&>(other), meeting);
+    if (meeting.Contact || meeting.Exchange) [[unlikely]] {
+        context.Counts.Contacts += meeting.Contact ? 1 : 0;
+        context.Counts.Exchanges += meeting.Exchange ? 1 : 0;
+        if (meeting.Exchange && context.Exchanges != nullptr) {
+            context.Exchanges->Exchanged(context.Tick, ant, static_cast<const THormiguita&>(other),
+                                         meeting.Contact);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "colony/colony_counts.h"
-#include "colony/meeting_observer.h"
+#include "colony/exchange_observer.h"
 #include "colony/neighbour_filter.h"
 #include "colony/perception_stats.h"
 #include "colony/population.h"
@@ -68,9 +68,9 @@ public:
     void ComposeFrame() { map_.Render(); }
     /// What an ant's step reaches of this world.
     TStepContext StepContext() {
-        return TStepContext{settings_,        generator_,       map_,
-                            scenery_,         counts_,          perceptionStats_,
-                            neighbourFilter_, meetingObserver_, tickCount_};
+        return TStepContext{settings_,        generator_,        map_,
+                            scenery_,         counts_,           perceptionStats_,
+                            neighbourFilter_, exchangeObserver_, tickCount_};
     }
 
     TColonySettings& Settings() { return settings_; }
@@ -95,9 +95,9 @@ public:
     /// What the colony has done since the world started.
     TColonyCounts& Counts() { return counts_; }
     const TColonyCounts& Counts() const { return counts_; }
-    /// The observer told of every contact and exchange, or none; the world does not own it.
-    TMeetingObserver* MeetingObserver() const { return meetingObserver_; }
-    void SetMeetingObserver(TMeetingObserver* observer) { meetingObserver_ = observer; }
+    /// The observer told of every exchange, or none; the world does not own it.
+    TExchangeObserver* ExchangeObserver() const { return exchangeObserver_; }
+    void SetExchangeObserver(TExchangeObserver* observer) { exchangeObserver_ = observer; }
     TPerceptionStats& PerceptionStats() { return perceptionStats_; }
     const TPerceptionStats& PerceptionStats() const { return perceptionStats_; }
     /// The ticks run so far.
@@ -116,7 +116,7 @@ private:
     TNeighbourFilter neighbourFilter_ = ::NeighbourFilter(FastestFilterPath());
     TColonyCounts counts_;
     TPerceptionStats perceptionStats_;
-    TMeetingObserver* meetingObserver_ = nullptr;
+    TExchangeObserver* exchangeObserver_ = nullptr;
     uint64_t tickCount_ = 0;
 };
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-/// Whether a command wants the colony's meetings recorded.
-bool WantsMeetings(const TCommand& command) {
+/// Whether a command wants the colony's exchanges recorded.
+bool WantsExchanges(const TCommand& command) {
     return command.Kind == TCommandKind::Ant || command.View == TView::Conversations;
 }
 
@@ -25,21 +25,21 @@ bool WantsMeetings(const TCommand& command) {
 TCommandRunner::TCommandRunner(TGarden& garden, TFrameUse tickFrames,
                                std::span<const TCommand> ahead)
     : garden_(garden), tickFrames_(tickFrames) {
-    observing_ = std::any_of(ahead.begin(), ahead.end(), WantsMeetings);
+    observing_ = std::any_of(ahead.begin(), ahead.end(), WantsExchanges);
     conversations_ =
-        observing_ ? std::make_unique<TConversations>() : std::make_unique<TConversations>(1, 1);
+        observing_ ? std::make_unique<TConversations>() : std::make_unique<TConversations>(1);
     Observe();
 }
 
 TCommandRunner::~TCommandRunner() {
-    if (garden_.Started() && garden_.World().MeetingObserver() == conversations_.get()) {
-        garden_.World().SetMeetingObserver(nullptr);
+    if (garden_.Started() && garden_.World().ExchangeObserver() == conversations_.get()) {
+        garden_.World().SetExchangeObserver(nullptr);
     }
 }
 
 void TCommandRunner::Observe() {
     if (observing_ && garden_.Started()) {
-        garden_.World().SetMeetingObserver(conversations_.get());
+        garden_.World().SetExchangeObserver(conversations_.get());
     }
 }
 

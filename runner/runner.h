@@ -16,11 +16,11 @@
 // view takes a palette of its own from the view's picture at its start. The ticks of tick
 // commands compose no frame unless told to: nothing shows the frame, and a snapshot, a film and
 // the frames command compose those they write. When the commands ahead want the colony's
-// meetings (a picture of the conversations view, an ant's figures), the runner records them from
+// exchanges (a picture of the conversations view, an ant's figures), the runner records them from
 // its start on and after every load; otherwise the colony runs unobserved.
 class TCommandRunner {
 public:
-    /// A runner for the commands Ahead, or for any commands, which then see no meetings.
+    /// A runner for the commands Ahead, or for any commands, which then see no exchanges.
     explicit TCommandRunner(TGarden& garden, TFrameUse tickFrames = TFrameUse::Skip,
                             std::span<const TCommand> ahead = {});
     ~TCommandRunner();
@@ -43,14 +43,14 @@ private:
     const TBitmap& Picture(TView view);
     /// Writes the ant's figures; throws std::runtime_error when the colony has no such ant.
     void WriteAnt(const TCommand& command);
-    /// Hands the garden's world the meetings' recorder, if there is one.
+    /// Hands the garden's world the exchanges' recorder, if there is one.
     void Observe();
 
     TGarden& garden_;
     TFrameUse tickFrames_;
     std::optional<TGifPalette> palette_;
     std::unique_ptr<TStatsSeries> stats_;
-    /// The recorded meetings; a recorder that never records when the commands want none.
+    /// The recorded exchanges; a recorder that never records when the commands want none.
     std::unique_ptr<TConversations> conversations_;
     bool observing_ = false;
     TViewPicture picture_;

@@ -23,18 +23,18 @@ protected:
     const TColonyCounts& Counts() const { return world->Counts(); }
 };
 
-/// Keeps what it is told of every meeting.
-class TMeetingLog : public TMeetingObserver {
+/// Keeps what it is told of every exchange.
+class TExchangeLog : public TExchangeObserver {
 public:
     struct TEntry {
         uint64_t Tick;
-        TAntId Ant;
-        TAntId Other;
-        TMeeting Meeting;
+        TAntId Taker;
+        TAntId Teller;
+        bool Stopped;
     };
-    void Met(uint64_t tick, const THormiguita& ant, const THormiguita& other,
-             TMeeting meeting) override {
-        Entries.push_back({tick, ant.Id, other.Id, meeting});
+    void Exchanged(uint64_t tick, const THormiguita& taker, const THormiguita& teller,
+                   bool stopped) override {
+        Entries.push_back({tick, taker.Id, teller.Id, stopped});
     }
     std::vector<TEntry> Entries;
 };
@@ -84,8 +84,8 @@ TEST_F(ColonyCountsTest, MeetingsCountExchangesAndContactsApart) {
         {"better knowledge close ahead: both", 103, 10, 1, 1},
         {"out of range: nothing", 140, 10, 0, 0},
     };
-    TMeetingLog log;
-    world->SetMeetingObserver(&log);
+    TExchangeLog log;
+    world->SetExchangeObserver(&log);
     world->SetTickCount(41);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -98,14 +98,13 @@ TEST_F(ColonyCountsTest, MeetingsCountExchangesAndContactsApart) {
         ant.Perceive(world->StepContext());
         EXPECT_EQ(Counts().Exchanges, c.Exchanges);
         EXPECT_EQ(Counts().Contacts, c.Contacts);
-        // The observer hears of every meeting that did something, once, with both ants.
-        ASSERT_EQ(log.Entries.size(), c.Exchanges + c.Contacts > 0 ? 1u : 0u);
+        // The observer hears of every exchange, once, with both ants and the contact stop.
+        ASSERT_EQ(log.Entries.size(), c.Exchanges);
         if (!log.Entries.empty()) {
             EXPECT_EQ(log.Entries[0].Tick, 41u);
-            EXPECT_EQ(log.Entries[0].Ant, ant.Id);
-            EXPECT_EQ(log.Entries[0].Other, other.Id);
-            EXPECT_EQ(log.Entries[0].Meeting.Exchange, c.Exchanges == 1);
-            EXPECT_EQ(log.Entries[0].Meeting.Contact, c.Contacts == 1);
+            EXPECT_EQ(log.Entries[0].Taker, ant.Id);
+            EXPECT_EQ(log.Entries[0].Teller, other.Id);
+            EXPECT_EQ(log.Entries[0].Stopped, c.Contacts == 1);
         }
     }
 }

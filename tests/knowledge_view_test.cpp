@@ -45,12 +45,13 @@ TEST(KnowledgeColour, FreshIsBrightOldIsDarkNothingIsGreyForEachMode) {
     }
 }
 
-/// A meeting of two ants at these points for a test of the ring.
+/// Exchanges between two ants for a test of the ring.
 class TwoAnts : public ColonyTest {
 protected:
-    void Meet(TConversations& talk, uint64_t tick, TMeeting meeting, float x = 100) {
+    /// The first ant at X takes the second's counter in the tick after Tick ticks.
+    void Exchange(TConversations& talk, uint64_t tick, bool stopped = false, float x = 100) {
         ants[0]->Position.X = x;
-        talk.Met(tick, *ants[0], *ants[1], meeting);
+        talk.Exchanged(tick, *ants[0], *ants[1], stopped);
     }
     void SetUp() override {
         ColonyTest::SetUp();
@@ -60,19 +61,20 @@ protected:
     std::vector<THormiguita*> ants;
 };
 
-/// The kept meetings that ForEachRecent visits at Now, with their ages.
-std::vector<std::pair<TConversation, uint64_t>> Recent(const TConversations& talk, uint64_t now) {
+/// The kept exchanges that ForEachRecent visits at Now after Since, with their ages.
+std::vector<std::pair<TConversation, uint64_t>> Recent(const TConversations& talk, uint64_t now,
+                                                       const TTalkMark& since = {}) {
     std::vector<std::pair<TConversation, uint64_t>> seen;
     talk.ForEachRecent(
-        now, [&seen](const TConversation& c, uint64_t age) { seen.emplace_back(c, age); });
+        now, [&seen](const TConversation& c, uint64_t age) { seen.emplace_back(c, age); }, since);
     return seen;
 }
 
-TEST_F(TwoAnts, MeetingsAgeOutAfterTheSpan) {
+TEST_F(TwoAnts, ExchangesAgeOutAfterTheSpan) {
     TConversations talk;
-    Meet(talk, 10, {.Exchange = true});
-    Meet(talk, 50, {.Contact = true});
-    EXPECT_EQ(Recent(talk, 10).size(), 0u) << "the meeting's tick has not run to its end";
+    Exchange(talk, 10);
+    Exchange(talk, 50, true);
+    EXPECT_EQ(Recent(talk, 10).size(), 0u) << "the exchange's tick has not run to its end";
     ASSERT_EQ(Recent(talk, 11).size(), 1u);
     EXPECT_EQ(Recent(talk, 11)[0].second, 0u);
     EXPECT_EQ(Recent(talk, 110).size(), 2u);
@@ -82,38 +84,38 @@ TEST_F(TwoAnts, MeetingsAgeOutAfterTheSpan) {
     EXPECT_EQ(Recent(talk, 151).size(), 0u);
 }
 
-TEST_F(TwoAnts, TheRingsKeepTheLatestWithinTheirBounds) {
-    TConversations talk(4, 2);
+TEST_F(TwoAnts, TheRingKeepsTheLatestWithinItsBound) {
+    TConversations talk(4);
     for (uint64_t tick = 0; tick < 10; ++tick) {
-        Meet(talk, tick, {.Exchange = true}, static_cast<float>(tick));
-        Meet(talk, tick, {.Contact = true});
+        Exchange(talk, tick, false, static_cast<float>(tick));
     }
-    EXPECT_EQ(talk.Exchanges(), 4u);
-    EXPECT_EQ(talk.Contacts(), 2u);
+    EXPECT_EQ(talk.Size(), 4u);
     const auto recent = Recent(talk, 10);
-    ASSERT_EQ(recent.size(), 6u);
-    // The exchanges first, oldest first: those of ticks 6 to 9; then the contacts of 8 and 9.
+    ASSERT_EQ(recent.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(recent[i].first.Tick, 6 + i);
         EXPECT_EQ(recent[i].first.AntX, static_cast<float>(6 + i));
         EXPECT_EQ(recent[i].first.Ant, ants[0]->Id);
         EXPECT_EQ(recent[i].first.Other, ants[1]->Id);
     }
-    EXPECT_EQ(recent[4].first.Tick, 8u);
-    EXPECT_TRUE(recent[5].first.Contact);
+    // A reader that has seen all of them but the last sees the last alone.
+    const TTalkMark mark = talk.Mark();
+    Exchange(talk, 10);
+    ASSERT_EQ(Recent(talk, 11, mark).size(), 1u);
+    EXPECT_EQ(Recent(talk, 11, mark)[0].first.Tick, 10u);
     talk.Clear();
     EXPECT_EQ(Recent(talk, 10).size(), 0u);
+    Exchange(talk, 11);
+    EXPECT_EQ(Recent(talk, 12, mark).size(), 1u) << "a mark of before the clearing sees all";
 }
 
 TEST_F(TwoAnts, AWatchedAntTalliesWhatItTookAndGave) {
     TConversations talk;
     talk.Watch(ants[0]->Id);
     talk.Watch(ants[1]->Id);
-    Meet(talk, 1, {.Contact = true, .Exchange = true});
-    Meet(talk, 2, {.Exchange = true});
-    Meet(talk, 3, {.Contact = true});
+    Exchange(talk, 1, true);
+    Exchange(talk, 2);
     EXPECT_EQ(talk.Tally(ants[0]->Id).Taken, 2u);
-    EXPECT_EQ(talk.Tally(ants[0]->Id).Contacts, 2u);
     EXPECT_EQ(talk.Tally(ants[1]->Id).Given, 2u);
     EXPECT_EQ(talk.Tally(ants[1]->Id).Taken, 0u);
     talk.Unwatch(ants[1]->Id);
@@ -135,19 +137,18 @@ TEST(ConversationsOfAColony, EveryExchangeIsOneLineBetweenTheRightTwoAnts) {
     TGarden garden = Foraging(600);
     TWorld& world = garden.World();
     TConversations talk;
-    world.SetMeetingObserver(&talk);
+    world.SetExchangeObserver(&talk);
     const TColonyCounts before = world.Counts();
     garden.Tick();
-    world.SetMeetingObserver(nullptr);
+    world.SetExchangeObserver(nullptr);
     const uint64_t exchanges = world.Counts().Exchanges - before.Exchanges;
-    const uint64_t contacts = world.Counts().Contacts - before.Contacts;
     ASSERT_GT(exchanges, 10u);
-    ASSERT_LT(exchanges, TConversations::ExchangeBound);
-    EXPECT_EQ(talk.Exchanges(), exchanges);
-    uint64_t contactLines = 0;
+    ASSERT_LT(exchanges, TConversations::Bound);
+    EXPECT_EQ(talk.Size(), exchanges);
+    uint64_t stops = 0;
     talk.ForEachRecent(world.TickCount(), [&](const TConversation& c, uint64_t age) {
         EXPECT_EQ(age, 0u);
-        contactLines += c.Contact ? 1 : 0;
+        stops += c.Contact ? 1 : 0;
         const THormiguita* ant = FindAnt(world, c.Ant);
         ASSERT_NE(ant, nullptr);
         ASSERT_NE(FindAnt(world, c.Other), nullptr);
@@ -156,7 +157,8 @@ TEST(ConversationsOfAColony, EveryExchangeIsOneLineBetweenTheRightTwoAnts) {
         EXPECT_EQ(ant->Position.X, c.AntX);
         EXPECT_EQ(ant->Position.Y, c.AntY);
     });
-    EXPECT_EQ(contactLines, contacts);
+    EXPECT_GT(stops, 0u) << "some exchanges come with a contact stop";
+    EXPECT_LT(stops, exchanges);
 }
 
 /// The fields of the dump's line of the ant with that identity.
@@ -278,7 +280,7 @@ std::vector<TPixel> PixelsOf(const TDrawing& drawing) {
 TEST(ViewPicture, IsDrawnOverACopyAndLeavesTheFrameAsItIs) {
     TGarden garden = Foraging(400);
     TConversations talk;
-    garden.World().SetMeetingObserver(&talk);
+    garden.World().SetExchangeObserver(&talk);
     garden.Tick();
     const std::vector<TPixel> frame = PixelsOf(garden.World().Map().Frame());
     TViewPicture picture;
@@ -307,6 +309,26 @@ TEST(ViewPicture, IsDrawnOverACopyAndLeavesTheFrameAsItIs) {
         lines += pixel == ExchangeColour || pixel == ContactColour ? 1 : 0;
     }
     EXPECT_GT(lines, 100u) << "the meetings of the last tick, at full strength";
+}
+
+// The lines are taken in as they come; a picture composed after every tick is the one composed
+// once at the end, and a cleared record of the talk leaves no line behind.
+TEST(ViewPicture, TalkTakenInTickByTickIsTheTalkTakenInAtOnce) {
+    TGarden garden = Foraging(500);
+    TConversations talk;
+    garden.World().SetExchangeObserver(&talk);
+    TViewPicture everyTick;
+    for (int i = 0; i < 8; ++i) {
+        garden.Tick();
+        everyTick.Compose(garden.World(), TView::Conversations, &talk);
+    }
+    TViewPicture once;
+    EXPECT_EQ(PixelsOf(everyTick.Picture()),
+              PixelsOf(once.Compose(garden.World(), TView::Conversations, &talk)));
+    talk.Clear();
+    TViewPicture none;
+    EXPECT_EQ(PixelsOf(everyTick.Compose(garden.World(), TView::Conversations, &talk)),
+              PixelsOf(none.Compose(garden.World(), TView::Conversations, nullptr)));
 }
 
 TEST(ViewPicture, MarksAnInspectedAntWithARingAndItsTrail) {

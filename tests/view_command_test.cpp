@@ -13,8 +13,11 @@
 #include "app/view_picture.h"
 #include "platform/pictures.h"
 #include "runner/runner.h"
+#include "support/every_tool_scenario.h"
 #include "support/file_text.h"
+#include "support/fnv_hash.h"
 #include "support/gif_film.h"
+#include "support/refusal.h"
 #include "support/temp_dir.h"
 
 // The runner's pictures of the views and the figures of one ant: snapshot, film and frames with
@@ -66,59 +69,21 @@ TEST(ViewCommands, RejectMalformedLines) {
         {"ant 1 \"\"", "line 1: empty file name"},
     };
     for (const auto& [text, message] : cases) {
-        SCOPED_TRACE(text);
-        try {
-            ParseScenario(text);
-            ADD_FAILURE() << "accepted";
-        } catch (const TScenarioError& error) {
-            EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
-        }
+        EXPECT_EQ(
+            RefusalOf<TScenarioError>([&text] { ParseScenario(text); }).substr(0, message.size()),
+            message)
+            << text;
     }
-}
-
-constexpr uint64_t FnvOffset = 14695981039346656037ull;
-constexpr uint64_t FnvPrime = 1099511628211ull;
-
-/// FNV-1a 64 of a picture's pixels, row after row, each pixel's bytes from the lowest.
-uint64_t HashPixels(const TBitmap& picture) {
-    uint64_t hash = FnvOffset;
-    const size_t count =
-        static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
-    for (size_t i = 0; i < count; ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= (picture.Bits()[i] >> shift) & 0xFF;
-            hash *= FnvPrime;
-        }
-    }
-    return hash;
 }
 
 uint64_t HashPng(const std::string& path) {
     const std::string bytes = ReadWholeFile(path);
-    return HashPixels(
+    return HashFrame(
         DecodePng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
 }
 
-/// The determinism test's scenario with every tool and two applies, without its last tick.
-const std::string EveryTool = "tick 150\n"
-                              "press 300 230 food\n"
-                              "press 420 220 food\n"
-                              "press 200 230 nest\n"
-                              "press 360 250 nest\n"
-                              "press 260 215 obstacle\n"
-                              "press 330 200 obstacle\n"
-                              "press 500 240 obstacle\n"
-                              "tick 250\n"
-                              "press 300 230 scare\n"
-                              "apply \"2300\" \"0.35\" \"1.5\"\n"
-                              "press 450 300 food\n"
-                              "press 150 200 obstacle\n"
-                              "tick 200\n"
-                              "press 500 240 remove\n"
-                              "press 420 220 remove\n"
-                              "press 300 300 nest\n"
-                              "apply \"1800\" \"0.2\" \"1\"\n"
-                              "tick 200\n";
+/// The frame hash the determinism test fixes for the scenario with every tool.
+constexpr uint64_t EveryToolFrameHash = 0x3a1c2a87cad079e8ull;
 
 // The plain snapshot is the frame the determinism test fixes; the knowledge view's picture is
 // fixed as well, and asking for it changes nothing of the frame or of the run.
@@ -126,12 +91,12 @@ TEST(ViewCommands, TheKnowledgeSnapshotHasAFixedPictureAndThePlainOneStaysTheFra
     const TTempDir dir;
     TGarden garden;
     garden.FormShow();
-    RunCommands(garden, ParseScenario(EveryTool + "snapshot " + dir / "natur.png" + "\nsnapshot " +
-                                      dir / "wissen.png" + " view wissen\nsnapshot " +
-                                      dir / "after.png" + "\n"));
-    EXPECT_EQ(HashPng(dir / "natur.png"), 0x3a1c2a87cad079e8ull);
-    EXPECT_EQ(HashPng(dir / "after.png"), 0x3a1c2a87cad079e8ull);
-    EXPECT_EQ(HashPixels(garden.World().Map().Frame().Bitmap()), 0x3a1c2a87cad079e8ull);
+    RunCommands(garden, ParseScenario(std::string(EveryToolScenario) + "snapshot " +
+                                      dir / "natur.png" + "\nsnapshot " + dir / "wissen.png" +
+                                      " view wissen\nsnapshot " + dir / "after.png" + "\n"));
+    EXPECT_EQ(HashPng(dir / "natur.png"), EveryToolFrameHash);
+    EXPECT_EQ(HashPng(dir / "after.png"), EveryToolFrameHash);
+    EXPECT_EQ(HashFrame(garden.World().Map().Frame().Bitmap()), EveryToolFrameHash);
     EXPECT_EQ(HashPng(dir / "wissen.png"), 0x7f110d3410c9f6e6ull)
         << std::hex << HashPng(dir / "wissen.png");
 }

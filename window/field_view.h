@@ -22,7 +22,7 @@ public:
 
     /// Whether paints show the garden; off until its world exists.
     void SetShowing(bool showing) { showing_ = showing; }
-    /// What the paints show from now on: the view, drawn from the meetings in Conversations
+    /// What the paints show from now on: the view, drawn from the exchanges in Conversations
     /// (none without), and the inspected ants. In the nature view without an inspected ant they
     /// show the frame itself.
     void Show(TView view, const TConversations* conversations, std::vector<TAntId> inspected);

@@ -269,6 +269,9 @@ void TMainWindow::RunLoop() {
 // but during a replay the field takes no presses.
 void TMainWindow::OnFieldPressed(QPoint point) {
     if (watching_) {
+        if (!garden_.Started()) {
+            return;
+        }
         if (const std::optional<TAntId> ant = NearestAnt(garden_.World(), point.x(), point.y())) {
             Inspect(*ant);
         }
@@ -377,7 +380,7 @@ void TMainWindow::ShowView() {
         conversations_ = std::make_unique<TConversations>();
     }
     if (garden_.Started()) {
-        garden_.World().SetMeetingObserver(needed ? conversations_.get() : nullptr);
+        garden_.World().SetExchangeObserver(needed ? conversations_.get() : nullptr);
     }
     fieldView_->Show(view_, conversations_.get(), std::move(inspected));
 }

@@ -43,7 +43,7 @@
 //
 // F3 cycles the field's views (Natur, Wissen, Gespräche); F4 turns "Beobachten" on and off,
 // in which a press on the field picks the nearest ant for a window of its own (TAntWindow)
-// instead of applying the tool. The colony's meetings are recorded only while the conversations
+// instead of applying the tool. The colony's exchanges are recorded only while the conversations
 // view or an ant's window needs them.
 class TMainWindow : public QWidget {
     Q_OBJECT
@@ -135,12 +135,12 @@ private:
     /// The panel's fields show the garden's panel texts.
     void ShowPanelTexts();
     /// The garden holds another colony: the statistics start afresh from it, the inspected ants
-    /// are gone, and the meetings are recorded from the new world when needed.
+    /// are gone, and the exchanges are recorded from the new world when needed.
     void StartAfresh();
     /// Opens the window of the ant of that identity, or raises it when it is open.
     void Inspect(TAntId id);
     void OnAntWindowClosed(TAntId id);
-    /// The field shows the view and marks the inspected ants; the world's meetings go to the
+    /// The field shows the view and marks the inspected ants; the world's exchanges go to the
     /// conversations while the view or an inspector needs them.
     void ShowView();
     void ShowProblem(const QString& text);
@@ -179,7 +179,7 @@ private:
     QElapsedTimer sinceShown_; ///< since the frame on the screen was asked for
     TView view_ = TView::Nature;
     bool watching_ = false;
-    /// Made when first needed, then kept: the meetings and the tallies of the inspected ants.
+    /// Made when first needed, then kept: the exchanges and the tallies of the inspected ants.
     std::unique_ptr<TConversations> conversations_;
     QList<TAntWindow*> antWindows_; ///< owned by this window as their parent
 #ifdef WUSEL_WINDOW_BENCH

@@ -30,8 +30,8 @@ std::vector<TWindowKey> TMainWindow::Keys() {
         {"view1", "view", "F3",
          "die Ansicht wechseln: Natur (das Feld), Wissen (jede Ameise in der Farbe ihres "
          "frischesten Wissens über das, was sie sucht: rot von Futter, blau von einem Eingang, "
-         "grau nichts gehört) und Gespräche (die Austausche und Kontakte der letzten 100 Takte); "
-         "der Titel nennt die Ansicht",
+         "grau nichts gehört) und Gespräche (die Austausche von Wissen der letzten 100 Takte, "
+         "die mit einem Halt in einer anderen Farbe); der Titel nennt die Ansicht",
          &TMainWindow::OnView},
         {"watch1", "watch", "F4",
          "Beobachten ein und aus: ein Klick ins Feld wählt dann die nächste Ameise (bis 12 Pixel "

@@ -95,20 +95,20 @@ void TViewWindowTest::f3CyclesTheViewsAndTheTitleSaysWhich() {
 void TViewWindowTest::meetingsAreRecordedOnlyWhileAViewOrAnInspectorNeedsThem() {
     const auto window = ForagingWindow(50);
     const TWorld& world = window->Garden().World();
-    QVERIFY(world.MeetingObserver() == nullptr);
+    QVERIFY(world.ExchangeObserver() == nullptr);
     Key(*window, Qt::Key_F3);
-    QVERIFY2(world.MeetingObserver() == nullptr, "the knowledge view needs none");
+    QVERIFY2(world.ExchangeObserver() == nullptr, "the knowledge view needs none");
     Key(*window, Qt::Key_F3);
-    QVERIFY(world.MeetingObserver() != nullptr);
+    QVERIFY(world.ExchangeObserver() != nullptr);
     Key(*window, Qt::Key_F3);
-    QVERIFY(world.MeetingObserver() == nullptr);
+    QVERIFY(world.ExchangeObserver() == nullptr);
     Key(*window, Qt::Key_F4);
     PressField(*window, AtAnt(*window, 7));
     QCOMPARE(window->AntWindows().size(), qsizetype{1});
-    QVERIFY(world.MeetingObserver() != nullptr);
+    QVERIFY(world.ExchangeObserver() != nullptr);
     window->AntWindows().front()->close();
     QCOMPARE(window->AntWindows().size(), qsizetype{0});
-    QVERIFY(world.MeetingObserver() == nullptr);
+    QVERIFY(world.ExchangeObserver() == nullptr);
 }
 
 void TViewWindowTest::aPickWhileWatchingIgnoresTheToolAndIsNotRecorded() {
