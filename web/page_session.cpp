@@ -61,7 +61,7 @@ void TPageSession::ObserveMeetings() {
     if (view_ != TView::Conversations) {
         conversations_.Clear();
     }
-    garden_.World().SetMeetingObserver(view_ == TView::Conversations ? &conversations_ : nullptr);
+    garden_.World().SetExchangeObserver(view_ == TView::Conversations ? &conversations_ : nullptr);
 }
 
 uint64_t TPageSession::TickCount() const {

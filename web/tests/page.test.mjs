@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateRawSync } from 'node:zlib';
@@ -113,15 +113,20 @@ async function downloadsOf(page, name) {
     return dir;
 }
 
+/// Waits up to 10 s for a finished download in Dir whose name Matches; its name, or none.
+async function finishedDownload(dir, matches) {
+    const find = () => readdirSync(dir).find(matches);
+    for (let wait = 0; wait < 200 && !(find() && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    return find();
+}
+
 /// Clicks the button and waits for the download of the file it offers; the file's path.
 async function downloaded(page, dir, button, name) {
     await page.click(button);
-    const path = join(dir, name);
-    for (let wait = 0; wait < 200 && !(existsSync(path) && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
-        await new Promise((done) => setTimeout(done, 50));
-    }
-    assert.ok(existsSync(path), `${button} offered no ${name}: ${readdirSync(dir)}`);
-    return path;
+    assert.ok(await finishedDownload(dir, (file) => file === name), `${button} offered no ${name}`);
+    return join(dir, name);
 }
 
 /// Clicks the field point (X, Y) through the canvas, however it is scaled.
@@ -315,7 +320,7 @@ test('a film of the field as WebM', async () => {
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
     await page.waitForFunction(() => !document.getElementById('message').hidden);
-    const name = readdirSync(downloads).find((file) => file.endsWith('.webm'));
+    const name = await finishedDownload(downloads, (file) => file.endsWith('.webm'));
     assert.ok(name, 'no film offered');
     assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
         'the film is no WebM');
