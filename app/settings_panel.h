@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TWorld;
+
+/// The most ants a colony has: the panel clamps the ant count to it, and a saved state holds no
+/// more.
+constexpr int64_t MaxAntCount = 5000;
 
 /// The "Anwenden" button: the ant count from Edit1 (clamped to 50..5000 and written back),
 /// Randomness from Edit3 and Speed from Edit4 (0 or less gives 1, above 10 gives 10), each step
