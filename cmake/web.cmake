@@ -10,7 +10,9 @@ if(NOT EXISTS "${WUSEL_WEB_RESOURCES}")
                         "target web-resources; ./dev web build makes both")
 endif()
 
-add_compile_options(-fwasm-exceptions)
+# SIMD128 (every current browser and node has it) for the neighbour filter's vector path; the
+# compiler may vectorise elsewhere too, with the same bits: it never reassociates floating point.
+add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 include(cmake/layers.cmake)
@@ -46,12 +48,13 @@ target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
 file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
 # Left to the native build: the tests of the native programs, of films and of the picture
 # libraries, those of processes, signals and FIFOs (output_file, output_guard, sweep_outputs),
-# and avx512_filter, which emulates x86 instructions with SIMDe's headers.
+# and avx512_filter and simd128_filter, which emulate their paths' instructions with SIMDe's
+# headers (this build runs the SIMD128 path itself).
 foreach(native_only
         avx512_filter canvas film_command gif_writer headless_program headless_usage numbered_png
         output_file output_guard pictures program_help resources run_stats session_film
-        startup_faults state_command stats_command sweep_jobs sweep_merge sweep_outputs sweep_run
-        sweep_usage view_command)
+        simd128_filter startup_faults state_command stats_command sweep_jobs sweep_merge
+        sweep_outputs sweep_run sweep_usage view_command)
     list(REMOVE_ITEM WUSEL_WEB_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${native_only}_test.cpp)
 endforeach()
 add_executable(wusel_web_tests ${WUSEL_WEB_TEST_SOURCES})

@@ -8,6 +8,10 @@
 #include <immintrin.h>
 #define WUSEL_AVX512_TARGET __attribute__((target("avx512f")))
 #include "colony/avx512_filter.h"
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+
+#include "colony/simd128_filter.h"
 #endif
 
 // Every path forms the sums of squares as the meeting of two ants does: the differences as
@@ -147,6 +151,12 @@ TNeighbourFilter NeighbourFilter(TFilterPath path) {
     case TFilterPath::Avx512:
         break;
 #endif
+    case TFilterPath::Simd128:
+#if defined(__wasm_simd128__)
+        return &FilterSimd128;
+#else
+        break;
+#endif
     }
     return &FilterScalar;
 }
@@ -173,6 +183,12 @@ bool FilterPathSupported(TFilterPath path) {
 #else
         return false;
 #endif
+    case TFilterPath::Simd128:
+#if defined(__wasm_simd128__)
+        return true;
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -187,6 +203,8 @@ std::string_view FilterPathName(TFilterPath path) {
         return "Avx2";
     case TFilterPath::Avx512:
         return "Avx512";
+    case TFilterPath::Simd128:
+        return "Simd128";
     }
     return "Unknown";
 }
