@@ -31,7 +31,7 @@ TSessionRecorder::~TSessionRecorder() {
     }
 }
 
-void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, int32_t tool) {
+void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, TTool tool) {
     TCommand press;
     press.Kind = TCommandKind::Press;
     press.X = x;
@@ -43,7 +43,7 @@ void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, int32_t tool) 
 void TSessionRecorder::Apply(uint64_t tick, const TPanelTexts& texts) {
     TCommand apply;
     apply.Kind = TCommandKind::Apply;
-    apply.Texts = {texts.AntCount, texts.Randomness, texts.Speed};
+    apply.Texts = texts;
     WriteAction(tick, apply);
 }
 

@@ -23,9 +23,9 @@ public:
     TSessionRecorder(const TSessionRecorder&) = delete;
     TSessionRecorder& operator=(const TSessionRecorder&) = delete;
 
-    /// A mouse press with the tool of the radio item Tool (0 to 4).
-    void Press(uint64_t tick, int32_t x, int32_t y, int32_t tool);
-    /// "Anwenden" with the three field texts as typed.
+    /// A mouse press with the tool.
+    void Press(uint64_t tick, int32_t x, int32_t y, TTool tool);
+    /// "Anwenden" with the three texts as typed.
     void Apply(uint64_t tick, const TPanelTexts& texts);
     /// A load of the state file at Path, after which the garden's tick count is LoadedTick.
     void Load(uint64_t tick, const std::string& path, uint64_t loadedTick);

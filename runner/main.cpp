@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     try {
         if (options.Stats) {
             TGarden garden;
-            garden.FormShow(TWorldStart{.Seed = options.Seed});
+            garden.Start(TWorldStart{.Seed = options.Seed});
             const TRunStats stats =
                 RunCommandsMeasured(garden, commands, &CountedAllocations, tickFrames);
             if (!WriteStandardOutput(FormatRunStats(stats))) {

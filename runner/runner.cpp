@@ -68,13 +68,11 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         }
         break;
     case TCommandKind::Press:
-        garden_.MouseDown(command.X, command.Y, command.Tool);
+        garden_.Press(command.X, command.Y, command.Tool);
         break;
-    case TCommandKind::Apply: {
-        std::string edit1 = command.Texts[0];
-        garden_.ApplySettings(edit1, command.Texts[1], command.Texts[2]);
+    case TCommandKind::Apply:
+        garden_.ApplySettings(command.Texts);
         break;
-    }
     case TCommandKind::Dump:
         WriteFile(command.Path, FormatState(garden_.World()));
         break;
@@ -172,6 +170,6 @@ void RunCommands(TGarden& garden, std::span<const TCommand> commands, TFrameUse 
 
 void RunScenario(std::span<const TCommand> commands, uint32_t seed, TFrameUse tickFrames) {
     TGarden garden;
-    garden.FormShow(TWorldStart{.Seed = seed});
+    garden.Start(TWorldStart{.Seed = seed});
     RunCommands(garden, commands, tickFrames);
 }

@@ -25,7 +25,7 @@ constexpr const char* Scenery = "press 300 230 food\npress 200 230 nest\npress 2
 
 TGarden StartedWithScenery() {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(Scenery));
     return garden;
 }

@@ -22,7 +22,7 @@ namespace {
 /// The state after running Scenario in this process from a fresh start.
 std::string RunInProcess(const std::string& scenario) {
     TGarden headless;
-    headless.FormShow();
+    headless.Start();
     RunCommands(headless, ParseScenario(scenario));
     return FormatState(headless.World());
 }

@@ -125,7 +125,7 @@ TEST_F(TwoAnts, AWatchedAntTalliesWhatItTookAndGave) {
 /// A colony with food and a nest, well under way.
 TGarden Foraging(int64_t ticks) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\ntick " +
                                       std::to_string(ticks) + "\n"));
     return garden;

@@ -24,7 +24,7 @@ uint64_t FakeAllocations() {
 
 TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
     TGarden headless;
-    headless.FormShow();
+    headless.Start();
     const auto commands = ParseScenario("tick 20\npress 300 230 food\ntick 30\n");
     const TRunStats stats = RunCommandsMeasured(headless, commands, &FakeAllocations);
     EXPECT_EQ(stats.Ticks, 30);
@@ -41,10 +41,10 @@ TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
 TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
     const std::string scenario = "tick 40\napply \"2100\" \"0.3\" \"2\"\ntick 60\n";
     TGarden plain;
-    plain.FormShow();
+    plain.Start();
     RunCommands(plain, ParseScenario(scenario));
     TGarden measured;
-    measured.FormShow();
+    measured.Start();
     RunCommandsMeasured(measured, ParseScenario(scenario), nullptr);
     EXPECT_EQ(FormatState(measured.World()), FormatState(plain.World()));
     // Measuring the copy limit leaves the frame as Render composes it.
@@ -58,7 +58,7 @@ TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
 
 TEST(RunStats, WithoutTickCommandsNothingIsMeasured) {
     TGarden headless;
-    headless.FormShow();
+    headless.Start();
     const TRunStats stats = RunCommandsMeasured(headless, {}, &FakeAllocations);
     EXPECT_EQ(stats.Ticks, 0);
     EXPECT_EQ(stats.Allocations, 0u);

@@ -71,7 +71,7 @@ TEST(SaveAndLoadCommands, ARunSplitAcrossTwoProcessesIsTheRunInOne) {
 TEST(SaveAndLoadCommands, ALoadReplacesTheGardenByTheSavedOne) {
     TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden,
                 ParseScenario("press 300 230 food\napply \"100\" \"0.4\" \"3\"\ntick 20\n"
                               "save " +

@@ -193,7 +193,7 @@ void TMainWindow::OnFirstShow() {
         garden_.ComposeFrame();
         ShowPanelTexts();
     } else {
-        garden_.FormShow(WorldStart());
+        garden_.Start(WorldStart());
     }
     stats_ = std::make_unique<TStatsWindow>(garden_, this);
     connect(this, &TMainWindow::Ticked, stats_.get(), &TStatsWindow::AfterTick);
@@ -280,11 +280,10 @@ void TMainWindow::OnFieldPressed(QPoint point) {
     if (Replaying()) {
         return;
     }
-    const int32_t tool = toolGroup_->ItemIndex();
-    garden_.MouseDown(point.x(), point.y(), tool);
-    if (ToolOfItem(tool)) {
+    if (const std::optional<TTool> tool = ToolOfItem(toolGroup_->ItemIndex())) {
+        garden_.Press(point.x(), point.y(), *tool);
         Record([&](TSessionRecorder& recorder) {
-            recorder.Press(garden_.World().TickCount(), point.x(), point.y(), tool);
+            recorder.Press(garden_.World().TickCount(), point.x(), point.y(), *tool);
         });
     }
     ShowWhilePaused();
@@ -299,9 +298,8 @@ void TMainWindow::OnApply() {
     const TPanelTexts typed{antCountEdit_->text().toStdString(),
                             randomnessEdit_->text().toStdString(),
                             speedEdit_->text().toStdString()};
-    std::string antCount = typed.AntCount;
-    garden_.ApplySettings(antCount, typed.Randomness, typed.Speed);
-    antCountEdit_->setText(QString::fromStdString(antCount));
+    const TPanelTexts inForce = garden_.ApplySettings(typed);
+    antCountEdit_->setText(QString::fromStdString(inForce.AntCount));
     Record([&](TSessionRecorder& recorder) { recorder.Apply(garden_.World().TickCount(), typed); });
     ShowWhilePaused();
 }

@@ -181,7 +181,7 @@ bool TMainWindow::StartReplay(const QString& path) {
     }
     // A new colony, as the runner starts one, so that the replay goes as the runner's run.
     try {
-        garden_.FormShow(WorldStart());
+        garden_.Start(WorldStart());
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Die Kolonie lässt sich nicht neu beginnen:\n%1")
                         .arg(QString::fromStdString(error.what())));
