@@ -18,6 +18,8 @@
 
 /// The first line of every saved state; the number is the version of the format.
 constexpr const char* SavedStateHeader = "wuselgarten-save 1";
+/// The largest tick count a saved state holds; the runner refuses to tick past it.
+constexpr uint64_t MaxSavedTick = INT64_MAX;
 
 struct TSavedAnt {
     int64_t Line = 0;
@@ -104,6 +106,11 @@ public:
 //   mask WIDTH HEIGHT                    then HEIGHT lines of the start mask's pixels:
 //   row PIXEL*COUNT...                   runs of a pixel value in hexadecimal
 //   end
+//
+// A line ends in a line feed, a carriage return and a line feed, or a carriage return alone, as
+// a scenario's does; empty lines may follow 'end'. A state holds at most 5000 ants (the most
+// the panel allows), a search radius at most as wide as the grid, and a tick of at most
+// MaxSavedTick.
 //
 // An ant's fields are those of the state dump, its trail in storage order after the head and
 // the length; STATE and MODE are the dump's numbers. Floats are written in the shortest form

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/shown_text.h"
+#include "platform/input_file.h"
 
 namespace {
 
@@ -439,7 +440,13 @@ std::optional<TCommand> ParseScenarioLine(std::string_view line, int64_t lineNum
 }
 
 std::vector<TCommand> ParseScenario(std::string_view text) {
+    // Counted first, so that the list takes no more room than its commands need.
+    size_t count = 0;
+    ForEachScenarioLine(text, [&count](std::string_view line, int64_t) {
+        count += IsEmptyScenarioLine(line) ? 0 : 1;
+    });
     std::vector<TCommand> commands;
+    commands.reserve(count);
     ForEachScenarioLine(text, [&commands](std::string_view line, int64_t lineNumber) {
         if (std::optional<TCommand> command = ParseScenarioLine(line, lineNumber)) {
             commands.push_back(std::move(*command));
@@ -448,12 +455,33 @@ std::vector<TCommand> ParseScenario(std::string_view text) {
     return commands;
 }
 
+TRecordedScenario ParseRecordedScenario(std::string_view text) {
+    try {
+        return {ParseScenario(text), std::nullopt};
+    } catch (const TScenarioError& error) {
+        const size_t lastBreak = text.find_last_of("\r\n");
+        const size_t lastStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+        if (lastStart >= text.size()) {
+            throw;
+        }
+        int64_t before = 0;
+        ForEachScenarioLine(text.substr(0, lastStart),
+                            [&before](std::string_view, int64_t line) { before = line; });
+        if (error.Line != before + 1) {
+            throw;
+        }
+        return {ParseScenario(text.substr(0, lastStart)), error};
+    }
+}
+
 TScenarioFileError::TScenarioFileError(const std::string& message) : std::runtime_error(message) {}
 
-std::string ReadScenarioFile(const std::string& path) {
-    const bool standardInput = path == "-";
+std::string ReadScenarioFile(const std::string& path, bool regularFileOnly) {
+    const bool standardInput = path == "-" && !regularFileOnly;
     const std::string name = standardInput ? "standard input" : path;
-    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE* file = standardInput     ? stdin
+                      : regularFileOnly ? OpenInputFile(path)
+                                        : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         throw std::runtime_error("cannot read " + name + ": " + std::strerror(errno));
     }

@@ -99,8 +99,12 @@ public:
     explicit TScenarioFileError(const std::string& message);
 };
 
-/// The largest scenario and the longest line that ReadScenarioFile accepts.
-constexpr size_t MaxScenarioBytes = size_t{256} << 20;
+/// The largest scenario and the longest line that ReadScenarioFile accepts. The shortest command
+/// line takes ShortestCommandBytes with its line break and becomes one TCommand, so a scenario
+/// of the largest size needs at most MaxScenarioBytes / ShortestCommandBytes commands: with
+/// ParseScenario reserving them exactly, about 0.9 GB beside the text on a 64-bit machine.
+constexpr size_t MaxScenarioBytes = size_t{32} << 20;
+constexpr size_t ShortestCommandBytes = 7;
 constexpr size_t MaxScenarioLineBytes = size_t{1} << 20;
 
 /// The word that starts a command of this kind in a scenario.
@@ -131,10 +135,25 @@ bool IsEmptyScenarioLine(std::string_view line);
 /// malformed.
 std::optional<TCommand> ParseScenarioLine(std::string_view line, int64_t lineNumber);
 
-/// Parses a whole scenario, line by line; throws TScenarioError for the first malformed line.
+/// Parses a whole scenario, line by line, into a list of exactly as many commands as it holds;
+/// throws TScenarioError for the first malformed line.
 std::vector<TCommand> ParseScenario(std::string_view text);
 
+/// A recording as a replay reads it: its commands, and, when its last line has no line break
+/// and is malformed (a recording cut off in the middle of a line), that line's error, the line
+/// left out.
+struct TRecordedScenario {
+    std::vector<TCommand> Commands;
+    std::optional<TScenarioError> Unfinished;
+};
+
+/// Parses a scenario as ParseScenario does, but leaves out an unfinished last line that does
+/// not parse, giving its error instead of throwing it.
+TRecordedScenario ParseRecordedScenario(std::string_view text);
+
 /// The bytes of the scenario file at Path, or of standard input for "-"; throws
-/// TScenarioFileError "PATH: line N is longer than 1 MB" or "PATH is larger than 256 MB (at line
+/// TScenarioFileError "PATH: line N is longer than 1 MB" or "PATH is larger than 32 MB (at line
 /// N)", and std::runtime_error "cannot read PATH: reason".
-std::string ReadScenarioFile(const std::string& path);
+/// With RegularFileOnly, anything but a regular file is refused before it is read (the window's
+/// replays, which must not wait for a pipe), as OpenInputFile refuses it.
+std::string ReadScenarioFile(const std::string& path, bool regularFileOnly = false);

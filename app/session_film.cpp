@@ -10,7 +10,7 @@
 
 TSessionFilm::TSessionFilm(std::string workPath, int32_t width, int32_t height,
                            const TGifPalette& palette)
-    : workPath_(std::move(workPath)),
+    : workPath_(std::move(workPath)), workNote_(workPath_, false),
       writer_(std::make_unique<TGifWriter>(workPath_, width, height, SessionFilmDelay, palette)) {}
 
 TSessionFilm::~TSessionFilm() {

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/gif_palette.h"
 #include "platform/gif_writer.h"
+#include "platform/temporary_files.h"
 
 /// The most frames a film of the window holds: five minutes of playing time.
 constexpr int32_t MaxSessionFilmFrames = 9000;
@@ -38,6 +39,7 @@ public:
 
 private:
     std::string workPath_;
+    TTemporaryNote workNote_; ///< the finished film at the work path, until it is removed
     std::unique_ptr<TGifWriter> writer_;
     bool finished_ = false;
 };

@@ -6,28 +6,39 @@
 #include <stdexcept>
 #include <utility>
 
+#include <unistd.h>
+
 #include "app/scenario.h"
+#include "platform/file_identity.h"
+#include "platform/output_file.h"
 
 TSessionRecordingError::TSessionRecordingError(const std::string& message)
     : std::runtime_error(message) {}
 
 TSessionRecorder::TSessionRecorder(std::string path, uint64_t tick, const std::string& startState)
     : path_(std::move(path)), tick_(tick) {
-    file_ = std::fopen(path_.c_str(), "w");
-    if (file_ == nullptr) {
-        Fail(std::strerror(errno));
-    }
+    std::string first;
     if (!startState.empty()) {
         TCommand load;
         load.Kind = TCommandKind::Load;
         load.Path = startState;
-        WriteLine(Formatted(load));
+        first = Formatted(load);
+        loads_.push_back(startState);
     }
+    try {
+        TOutputFile file(path_, "recording");
+        file.Write(first);
+        file_ = file.Publish();
+    } catch (const std::runtime_error& error) {
+        ended_ = true;
+        throw TSessionRecordingError(error.what());
+    }
+    written_ = first.size();
 }
 
 TSessionRecorder::~TSessionRecorder() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
+    if (file_ >= 0) {
+        close(file_);
     }
 }
 
@@ -52,13 +63,27 @@ void TSessionRecorder::Load(uint64_t tick, const std::string& path, uint64_t loa
     load.Kind = TCommandKind::Load;
     load.Path = path;
     WriteAction(tick, load);
+    loads_.push_back(path);
     tick_ = loadedTick;
+}
+
+bool TSessionRecorder::Uses(const std::string& path) const {
+    if (SameFile(path, path_)) {
+        return true;
+    }
+    for (const std::string& load : loads_) {
+        if (SameFile(path, load)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TSessionRecorder::Finish(uint64_t tick) {
     WriteTicksUntil(tick);
-    std::FILE* file = std::exchange(file_, nullptr);
-    if (file != nullptr && std::fclose(file) != 0) {
+    ended_ = true;
+    const int file = std::exchange(file_, -1);
+    if (file >= 0 && close(file) != 0) {
         Fail(std::strerror(errno));
     }
 }
@@ -83,7 +108,7 @@ void TSessionRecorder::WriteAction(uint64_t tick, const TCommand& action) {
 }
 
 std::string TSessionRecorder::Formatted(const TCommand& command) {
-    if (file_ == nullptr) {
+    if (ended_) {
         throw TSessionRecordingError("the recording \"" + path_ + "\" has ended");
     }
     try {
@@ -93,16 +118,33 @@ std::string TSessionRecorder::Formatted(const TCommand& command) {
     }
 }
 
+// A line the file takes only in part is cut off again, so that the recording ends with the
+// line before it.
 void TSessionRecorder::WriteLine(const std::string& line) {
-    errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-        Fail(std::strerror(errno != 0 ? errno : EIO));
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t count = write(file_, line.data() + done, line.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            const int error = count < 0 ? errno : EIO;
+            if (done > 0) {
+                [[maybe_unused]] const int cut = ftruncate(file_, static_cast<off_t>(written_));
+            }
+            Fail(std::strerror(error));
+        }
+        done += static_cast<size_t>(count);
     }
+    written_ += line.size();
 }
 
 void TSessionRecorder::Fail(const std::string& reason) {
-    if (file_ != nullptr) {
-        std::fclose(std::exchange(file_, nullptr));
+    ended_ = true;
+    const bool begun = file_ >= 0;
+    if (begun) {
+        close(std::exchange(file_, -1));
     }
-    throw TSessionRecordingError("cannot write the recording \"" + path_ + "\": " + reason);
+    throw TSessionRecordingError("cannot write the recording file \"" + path_ + "\": " + reason +
+                                 (begun ? "; it ends at tick " + std::to_string(tick_) : ""));
 }

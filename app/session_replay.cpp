@@ -1,8 +1,13 @@
 #include "app/session_replay.h"
 
 #include <string>
+#include <utility>
 
 #include "app/state_file.h"
+
+TReplayLoadError::TReplayLoadError(int64_t line, std::string path, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line),
+      Path(std::move(path)), Message(message) {}
 
 bool TSessionReplay::RunDue(TGarden& garden, const TWorldStart& start) {
     bool ran = false;
@@ -27,6 +32,9 @@ bool TSessionReplay::RunDue(TGarden& garden, const TWorldStart& start) {
         case TCommandKind::Load:
             try {
                 garden = LoadGarden(command.Path, start);
+            } catch (const TStateFileError& error) {
+                next_ = commands_.size();
+                throw TReplayLoadError(command.Line, command.Path, error.what());
             } catch (...) {
                 next_ = commands_.size();
                 throw;

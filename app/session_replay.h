@@ -2,11 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/garden.h"
 #include "app/scenario.h"
+
+// A load of a replay that cannot be read or is refused; what() is "line N: " and the state
+// file's message, N the scenario's line.
+class TReplayLoadError : public std::runtime_error {
+public:
+    TReplayLoadError(int64_t line, std::string path, const std::string& message);
+
+    int64_t Line;
+    std::string Path;    ///< the state's
+    std::string Message; ///< the state file's own
+};
 
 // A scenario played on a garden as the garden's ticks come, at whatever pace they run: the
 // actions (press, apply, load) happen at their ticks, so the garden goes as the runner's would.
@@ -20,7 +33,7 @@ public:
     /// Runs the actions due before the garden's next tick: those up to the next tick still to
     /// run, or to the end. Whether any ran. A load reads its state over a world made from
     /// Start's background and sprites; one that cannot be read or is refused throws
-    /// TStateFileError with the garden as it was, and the replay is finished.
+    /// TReplayLoadError with the garden as it was, and the replay is finished.
     bool RunDue(TGarden& garden, const TWorldStart& start = {});
     /// Counts a tick that the garden has run as the next of the replay's.
     void CountTick();

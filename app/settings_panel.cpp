@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int64_t MinAntCount = 50;
-constexpr int64_t MaxAntCount = 5000;
 constexpr double MaxSpeed = 10.0;
 
 /// The smallest magnitude that rounds to an infinity as a 32-bit float: FLT_MAX plus half of its

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/saved_state.h"
+#include "platform/input_file.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -13,12 +14,18 @@ namespace {
     throw TStateFileError("cannot read " + path + ": " + std::strerror(error));
 }
 
-/// The file's bytes; refuses one above the limit as soon as it has read that much.
-std::string ReadStateFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        FailToRead(path, errno);
+std::FILE* OpenRegularFile(const std::string& path) {
+    try {
+        return OpenInputFile(path);
+    } catch (const TInputFileError& error) {
+        throw TStateFileError(error.what());
     }
+}
+
+/// The file's bytes; refuses one above the limit as soon as it has read that much, and anything
+/// but a regular file before it reads: a pipe or a device would hold the reading up.
+std::string ReadStateFile(const std::string& path) {
+    std::FILE* file = OpenRegularFile(path);
     std::string text;
     char buffer[65536];
     size_t count = 0;

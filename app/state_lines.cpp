@@ -41,22 +41,25 @@ bool ReadWholeNumber(std::string_view field, int64_t& value) {
 TSavedStateError::TSavedStateError(int64_t line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
 
+// A line ends as a scenario's does: at a line feed, a carriage return and a line feed, or a
+// carriage return alone.
 std::string_view TStateLines::Next(std::string_view what) {
     ++line_;
     if (at_ >= text_.size()) {
         Fail("the state ends here, without its " + std::string(what));
     }
-    const size_t end = text_.find('\n', at_);
-    const std::string_view line =
-        text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
-    at_ = end == std::string_view::npos ? text_.size() : end + 1;
+    const size_t found = text_.find_first_of("\r\n", at_);
+    const size_t end = found == std::string_view::npos ? text_.size() : found;
+    const std::string_view line = text_.substr(at_, end - at_);
+    at_ = end + (text_.substr(end, 2) == "\r\n" ? 2 : 1);
     return line;
 }
 
 bool TStateLines::NextStartsWith(std::string_view name) const {
     const std::string_view rest = text_.substr(at_);
     return rest.substr(0, name.size()) == name &&
-           (rest.size() == name.size() || rest[name.size()] == ' ' || rest[name.size()] == '\n');
+           (rest.size() == name.size() || rest[name.size()] == ' ' || rest[name.size()] == '\n' ||
+            rest[name.size()] == '\r');
 }
 
 TStateFields TStateLines::Record(std::string_view name, size_t count) {

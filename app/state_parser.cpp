@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "app/saved_state.h"
+#include "app/settings_panel.h"
 #include "app/shown_text.h"
 #include "app/state_lines.h"
 
@@ -13,7 +15,6 @@ namespace {
 /// Counters grow by one per tick; far below this they never overflow.
 constexpr int64_t MaxCounter = int64_t{1} << 62;
 constexpr int64_t MaxTrailLength = 1000;
-constexpr int64_t MaxSearchRadius = 1000;
 constexpr int64_t MaxFieldSide = 65535;
 constexpr int64_t MaxGridSide = 1000;
 constexpr int64_t MaxMaskPixels = int64_t{1} << 22;
@@ -52,7 +53,7 @@ void ReadField(TStateLines& lines, TSavedState& state) {
     state.GridRows = lines.Whole32(fields[4], "the grid's rows", 1, MaxGridSide);
 }
 
-void ReadSettings(TStateLines& lines, TColonySettings& settings) {
+void ReadSettings(TStateLines& lines, TColonySettings& settings, int32_t gridSide) {
     const TStateFields fields = lines.Record("settings", 8);
     settings.Randomness = lines.Real(fields[1], "the randomness");
     settings.Speed = lines.Real(fields[2], "the speed");
@@ -69,7 +70,8 @@ void ReadSettings(TStateLines& lines, TColonySettings& settings) {
         lines.Fail("the meeting and contact ranges must not be negative");
     }
     settings.MeetPause = lines.Whole32(fields[5], "the meeting pause", 0);
-    settings.SearchRadius = lines.Whole32(fields[6], "the search radius", 0, MaxSearchRadius);
+    // A radius as wide as the grid already takes in every cell; a wider one only costs time.
+    settings.SearchRadius = lines.Whole32(fields[6], "the search radius", 0, gridSide);
     settings.TrailLength = lines.Whole32(fields[7], "the trail length", 1, MaxTrailLength);
 }
 
@@ -395,10 +397,10 @@ void ReadMask(TStateLines& lines, TSavedMask& mask) {
     }
 }
 
-/// The count of a section's header line.
-size_t SectionCount(TStateLines& lines, std::string_view name) {
+/// The count of a section's header line, at most Max.
+size_t SectionCount(TStateLines& lines, std::string_view name, int64_t max = INT32_MAX) {
     const TStateFields fields = lines.Record(name, 2);
-    return static_cast<size_t>(lines.Whole(fields[1], "the count", 0, INT32_MAX));
+    return static_cast<size_t>(lines.Whole(fields[1], "the count", 0, max));
 }
 
 } // namespace
@@ -408,11 +410,11 @@ TSavedState ParseSavedState(std::string_view text) {
     TSavedState state;
     ReadHeader(lines);
     ReadField(lines, state);
-    state.Tick =
-        static_cast<uint64_t>(lines.Whole(lines.Record("tick", 2)[1], "the tick", 0, INT64_MAX));
+    state.Tick = static_cast<uint64_t>(
+        lines.Whole(lines.Record("tick", 2)[1], "the tick", 0, static_cast<int64_t>(MaxSavedTick)));
     state.Seed =
         static_cast<uint32_t>(lines.Whole(lines.Record("seed", 2)[1], "the seed", 0, UINT32_MAX));
-    ReadSettings(lines, state.Settings);
+    ReadSettings(lines, state.Settings, std::max(state.GridCols, state.GridRows));
     ReadPanel(lines, state.Panel);
     state.NextAnt =
         lines.Whole(lines.Record("next-ant", 2)[1], "the next ant's identity", 0, MaxCounter);
@@ -421,7 +423,7 @@ TSavedState ParseSavedState(std::string_view text) {
     const bool withCounts = ReadCounts(lines, state.Counts);
 
     TIdentities ants;
-    const size_t antCount = SectionCount(lines, "ants");
+    const size_t antCount = SectionCount(lines, "ants", MaxAntCount);
     for (size_t i = 0; i < antCount; ++i) {
         ReadAnt(lines, state, ants);
     }
@@ -441,8 +443,10 @@ TSavedState ParseSavedState(std::string_view text) {
     }
     ReadMask(lines, state.Mask);
     lines.Record("end", 1);
-    if (!lines.AtEnd()) {
-        throw TSavedStateError(lines.Line() + 1, "text after 'end'");
+    while (!lines.AtEnd()) {
+        if (!lines.Next("end").empty()) {
+            lines.Fail("text after 'end'");
+        }
     }
     return state;
 }

@@ -32,13 +32,16 @@ void Require(bool holds, const std::string& what) {
     }
 }
 
-/// The lines of the text: every piece ended by a line feed, and a last one without.
+/// The lines of the text as the reader counts them: every piece ended by a line feed, a
+/// carriage return and a line feed, or a carriage return alone, and a last one without.
 int64_t LineCount(std::string_view text) {
     int64_t breaks = 0;
-    for (const char c : text) {
-        breaks += c == '\n' ? 1 : 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        breaks += text[i] == '\n' || (text[i] == '\r' && !crlf) ? 1 : 0;
     }
-    return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    const char last = text.empty() ? '\n' : text.back();
+    return breaks + (last != '\n' && last != '\r' ? 1 : 0);
 }
 
 void CheckError(const TSavedStateError& error, int64_t lines) {

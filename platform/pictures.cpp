@@ -299,7 +299,12 @@ void WritePng(std::FILE* file, const std::string& path, const TBitmap& bitmap) {
         throw std::runtime_error(PngFailure(path) + "libpng could not be initialised");
     }
     encoder.Row.resize(static_cast<size_t>(bitmap.Width()) * 3);
+    errno = 0;
     if (!RunPng(encoder, file, bitmap)) {
-        throw std::runtime_error(PngFailure(path) + encoder.Message);
+        // libpng says only "Write Error" when the stream fails; the stream knows why.
+        const int error = errno;
+        throw std::runtime_error(PngFailure(path) + (std::ferror(file) != 0 && error != 0
+                                                         ? std::string(std::strerror(error))
+                                                         : encoder.Message));
     }
 }

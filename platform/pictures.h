@@ -15,7 +15,8 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data);
 /// when it fails or the picture is too large.
 TBitmap DecodePng(std::span<const uint8_t> data);
 
-/// Writes the bitmap as an 8-bit RGB PNG with libpng; throws std::runtime_error naming the path.
+/// Writes the bitmap as an 8-bit RGB PNG with libpng through a TOutputFile; throws
+/// std::runtime_error naming the path.
 void WritePng(const std::string& path, const TBitmap& bitmap);
 
 /// Writes the bitmap as PNG into an open stream, which the caller closes; throws

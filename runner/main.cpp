@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/scenario.h"
+#include "platform/temporary_files.h"
 #include "runner/counting_new.h"
 #include "runner/exit_status.h"
 #include "runner/run_stats.h"
@@ -24,6 +26,7 @@ void PrintOutOfMemory(const std::string& doing) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RemoveTemporaryFilesOnSignals();
     THeadlessArguments options;
     try {
         options = ReadHeadlessArguments(ArgumentsOf(argc, argv));
@@ -42,7 +45,12 @@ int main(int argc, char** argv) {
         options.ScenarioPath == "-" ? "standard input" : options.ScenarioPath;
     std::vector<TCommand> commands;
     try {
-        commands = ParseScenario(ReadScenarioFile(options.ScenarioPath));
+        TRecordedScenario scenario = ParseRecordedScenario(ReadScenarioFile(options.ScenarioPath));
+        if (scenario.Unfinished) {
+            PrintError(scenarioName + ": the last line has no line feed and is left out (a " +
+                       "recording cut off?): " + scenario.Unfinished->what());
+        }
+        commands = std::move(scenario.Commands);
     } catch (const TScenarioError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return ExitBadInput;

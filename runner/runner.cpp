@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/ant_figures.h"
+#include "app/saved_state.h"
 #include "app/state_file.h"
 #include "app/view_film_palette.h"
 #include "platform/film_palette.h"
+#include "platform/output_file.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
 #include "runner/state_dump.h"
@@ -53,7 +55,38 @@ void TCommandRunner::Run(const TCommand& command) {
     }
 }
 
+namespace {
+
+/// The ticks the command runs.
+int64_t TicksOf(const TCommand& command) {
+    switch (command.Kind) {
+    case TCommandKind::Tick:
+        return command.Ticks;
+    case TCommandKind::Film:
+    case TCommandKind::Frames:
+        return command.Every * command.Frames;
+    default:
+        return 0;
+    }
+}
+
+/// Refuses a command whose ticks would take the colony past the largest tick that a saved
+/// state holds, which its own load would refuse.
+void CheckTicks(const TGarden& garden, const TCommand& command) {
+    const auto ticks = static_cast<uint64_t>(TicksOf(command));
+    const uint64_t now = garden.World().TickCount();
+    if (ticks > 0 && now > MaxSavedTick - ticks) {
+        throw std::runtime_error("line " + std::to_string(command.Line) + ": " +
+                                 std::to_string(ticks) + " ticks from tick " + std::to_string(now) +
+                                 " would pass tick " + std::to_string(MaxSavedTick) +
+                                 ", the largest a saved state holds");
+    }
+}
+
+} // namespace
+
 void TCommandRunner::RunCommand(const TCommand& command) {
+    CheckTicks(garden_, command);
     // A running series writes its rows after the ticks of every command that runs ticks.
     const auto afterTick = [this] {
         if (stats_) {
@@ -74,7 +107,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         garden_.ApplySettings(command.Texts);
         break;
     case TCommandKind::Dump:
-        WriteFile(command.Path, FormatState(garden_.World()));
+        WriteOutputFile(command.Path, "dump", FormatState(garden_.World()));
         break;
     case TCommandKind::Snapshot:
         WritePng(command.Path, ComposedPicture(command.View));
@@ -83,7 +116,7 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         WriteAnt(command);
         break;
     case TCommandKind::Mask:
-        WriteFile(command.Path, FormatMask(garden_.World().StartMask()));
+        WriteOutputFile(command.Path, "mask", FormatMask(garden_.World().StartMask()));
         break;
     case TCommandKind::Save:
         SaveGarden(garden_, command.Path);
@@ -150,7 +183,7 @@ void TCommandRunner::WriteAnt(const TCommand& command) {
                                  " (it has " +
                                  std::to_string(garden_.World().Colony().Ants.size()) + " ants)");
     }
-    WriteFile(command.Path, AntFiguresHeader() + AntFiguresRow(*figures));
+    WriteOutputFile(command.Path, "ant", AntFiguresHeader() + AntFiguresRow(*figures));
 }
 
 const TGifPalette& TCommandRunner::Palette() {

@@ -1,10 +1,5 @@
 #include "runner/state_dump.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
-
 #include "app/cell_lines.h"
 #include "app/number_text.h"
 #include "colony/hormiguita.h"
@@ -71,10 +66,6 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
     out += '\n';
 }
 
-[[noreturn]] void FailToWrite(const std::string& path, int error) {
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
-}
-
 } // namespace
 
 std::string FormatState(const TWorld& world) {
@@ -110,23 +101,4 @@ std::string FormatMask(const TDrawing& mask) {
         out += '\n';
     }
     return out;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        FailToWrite(path, errno);
-    }
-    errno = 0;
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        error = errno != 0 ? errno : EIO;
-    }
-    errno = 0;
-    if (std::fclose(file) != 0 && error == 0) {
-        error = errno != 0 ? errno : EIO;
-    }
-    if (error != 0) {
-        FailToWrite(path, error);
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "colony/world.h"
 #include "geometry/pxDrawing.h"
@@ -14,6 +13,3 @@ std::string FormatState(const TWorld& world);
 
 /// "P1", width and height, then one digit per pixel, row by row: 1 for a black start pixel.
 std::string FormatMask(const TDrawing& mask);
-
-/// Writes Bytes to the file at Path; throws std::runtime_error "cannot write PATH: reason".
-void WriteFile(const std::string& path, std::string_view bytes);

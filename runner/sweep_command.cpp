@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -14,23 +15,32 @@
 #include "runner/sweep_file.h"
 #include "runner/sweep_jobs.h"
 #include "runner/sweep_merge.h"
+#include "runner/sweep_outputs.h"
 #include "runner/sweep_plan.h"
 #include "runner/sweep_run.h"
 
 namespace {
 
-/// Writes the table to Path, or to standard output when Path is empty; false with a message
-/// when it cannot be written.
-bool WriteTable(const std::string& path, const std::string& table) {
-    if (path.empty()) {
+/// The file of --out, opened (its temporary file made) before the first run, so that a path
+/// that cannot be written is refused before the runs; none for standard output. Throws as
+/// TOutputFile does.
+std::unique_ptr<TOutputFile> OpenTable(const std::string& path) {
+    return path.empty() ? nullptr : std::make_unique<TOutputFile>(path, "CSV");
+}
+
+/// Writes the table to its file, or to standard output when there is none; false with a
+/// message when it cannot be written. A table whose file fails at the end goes to standard
+/// output after a warning, so that no row of the runs is lost.
+bool FinishTable(std::unique_ptr<TOutputFile> file, const std::string& table) {
+    if (!file) {
         return WriteStandardOutput(table);
     }
     try {
-        TOutputFile file(path, "CSV");
-        file.Write(table);
-        file.Commit();
+        file->Write(table);
+        file->Commit();
     } catch (const std::exception& error) {
-        PrintError(error.what());
+        PrintError(std::string(error.what()) + "; the table follows on standard output");
+        WriteStandardOutput(table);
         return false;
     }
     return true;
@@ -69,7 +79,8 @@ std::string RunName(const TSweep& sweep, int64_t number) {
     return name + (run.Varied.empty() ? "" : ")");
 }
 
-int RunWholeSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
+int RunWholeSweep(const TSweep& sweep, const THeadlessArguments& arguments,
+                  std::unique_ptr<TOutputFile> out) {
     const int threads = arguments.Jobs > 0 ? arguments.Jobs : DefaultJobThreads();
     std::FILE* progress = StandardErrorIsTerminal() ? stderr : nullptr;
     const std::vector<TJobOutcome> outcomes = RunJobs(
@@ -89,13 +100,14 @@ int RunWholeSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
         PrintError(std::to_string(failed) + " of " + std::to_string(outcomes.size()) +
                    " runs failed; the table holds the rows of the others");
     }
-    return WriteTable(arguments.OutPath, table) && failed == 0 ? 0 : ExitFailure;
+    return FinishTable(std::move(out), table) && failed == 0 ? 0 : ExitFailure;
 }
 
-int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
+int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments,
+                  std::unique_ptr<TOutputFile> out) {
     if (arguments.RunNumber > sweep.RunCount()) {
         PrintError("--run " + std::to_string(arguments.RunNumber) + ": the sweep has only " +
-                   std::to_string(sweep.RunCount()) + " runs");
+                   std::to_string(sweep.RunCount()) + (sweep.RunCount() == 1 ? " run" : " runs"));
         return ExitBadInput;
     }
     const TJobOutcome outcome = RunJob(
@@ -104,12 +116,14 @@ int RunOneOfSweep(const TSweep& sweep, const THeadlessArguments& arguments) {
         PrintError(RunName(sweep, arguments.RunNumber) + ": " + outcome.Error);
         return ExitFailure;
     }
-    return WriteTable(arguments.OutPath, SweepHeader(sweep) + outcome.Text) ? 0 : ExitFailure;
+    return FinishTable(std::move(out), SweepHeader(sweep) + outcome.Text) ? 0 : ExitFailure;
 }
 
 int MergeTables(const THeadlessArguments& arguments) {
     std::string merged;
+    std::unique_ptr<TOutputFile> out;
     try {
+        out = OpenTable(arguments.OutPath);
         std::vector<TSweepTable> tables;
         for (const std::string& path : arguments.TablePaths) {
             tables.push_back({path, ReadScenarioFile(path)});
@@ -122,7 +136,7 @@ int MergeTables(const THeadlessArguments& arguments) {
         PrintError(error.what());
         return ExitFailure;
     }
-    return WriteTable(arguments.OutPath, merged) ? 0 : ExitFailure;
+    return FinishTable(std::move(out), merged) ? 0 : ExitFailure;
 }
 
 } // namespace
@@ -141,6 +155,10 @@ bool WriteStandardOutput(const std::string& text) {
 
 int RunSweepMode(const THeadlessArguments& arguments, const std::string& program) {
     if (arguments.Mode == THeadlessMode::Merge) {
+        if (const std::string clash = OutputClash(arguments, nullptr); !clash.empty()) {
+            PrintError(clash);
+            return ExitBadInput;
+        }
         return MergeTables(arguments);
     }
     int status = 0;
@@ -148,14 +166,20 @@ int RunSweepMode(const THeadlessArguments& arguments, const std::string& program
     if (!sweep) {
         return status;
     }
+    if (const std::string clash = OutputClash(arguments, &*sweep); !clash.empty()) {
+        PrintError(clash);
+        return ExitBadInput;
+    }
     try {
         if (arguments.Mode == THeadlessMode::Plan) {
             const std::string plan =
                 FormatSweepPlan(program, arguments.SweepPath, sweep->RunCount());
             return WriteStandardOutput(plan) ? 0 : ExitFailure;
         }
-        return arguments.Mode == THeadlessMode::SweepRun ? RunOneOfSweep(*sweep, arguments)
-                                                         : RunWholeSweep(*sweep, arguments);
+        std::unique_ptr<TOutputFile> out = OpenTable(arguments.OutPath);
+        return arguments.Mode == THeadlessMode::SweepRun
+                   ? RunOneOfSweep(*sweep, arguments, std::move(out))
+                   : RunWholeSweep(*sweep, arguments, std::move(out));
     } catch (const std::bad_alloc&) {
         PrintError("out of memory while running the sweep");
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/command_line.h"
+#include "platform/file_identity.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ TSweepAxis ReadAxis(const std::vector<std::string>& tokens, int64_t line) {
     return axis;
 }
 
+} // namespace
+
 bool WritesFile(TCommandKind kind) {
     switch (kind) {
     case TCommandKind::Dump:
@@ -84,8 +87,6 @@ bool WritesFile(TCommandKind kind) {
     }
     return false;
 }
-
-} // namespace
 
 std::string_view SweepNameText(TSweepName name) {
     switch (name) {
@@ -218,6 +219,7 @@ void CheckSweepPaths(const TSweep& sweep) {
         int64_t Line;
     };
     std::unordered_map<std::string, TWriter> writers;
+    TFileKeys keys;
     for (int64_t number = 1; number <= sweep.RunCount(); ++number) {
         const TSweepRun run = sweep.Run(number);
         for (const TCommand& command : sweep.Commands()) {
@@ -225,7 +227,8 @@ void CheckSweepPaths(const TSweep& sweep) {
                 continue;
             }
             const std::string path = FillSweepPath(command.Path, run);
-            const auto [known, added] = writers.try_emplace(path, TWriter{number, command.Line});
+            const auto [known, added] =
+                writers.try_emplace(keys.Of(path), TWriter{number, command.Line});
             if (!added && known->second.Run != number) {
                 throw TScenarioError(command.Line,
                                      "runs " + std::to_string(known->second.Run) + " and " +

@@ -68,7 +68,11 @@ private:
 /// and values; other braces stay as they are.
 std::string FillSweepPath(std::string_view path, const TSweepRun& run);
 
-/// Throws TScenarioError naming the command's line when two runs would write the same file.
+/// Whether a command of this kind writes the file (or, for frames, the folder) it names.
+bool WritesFile(TCommandKind kind);
+
+/// Throws TScenarioError naming the command's line when two runs would write the same file,
+/// however its paths are spelt.
 void CheckSweepPaths(const TSweep& sweep);
 
 /// The sweep read and its paths checked.

@@ -21,6 +21,9 @@ struct TSweepTable {
 };
 
 /// The joined table; throws TMergeError for a table without a header, a header unlike the
-/// first table's, a row without a run number or not ended by a line feed, a run in two rows,
-/// and a run missing between 1 and the highest.
+/// first table's, a row without a run number or not ended by a line feed, a row with another
+/// number of columns than the header, a quote not closed, a statistics column that does not
+/// hold its kind of value (a whole number, the food left's number, the ID:COUNT lists), a run in
+/// two rows, and a run missing between 1 and the highest. A table's lines may end in a carriage
+/// return and a line feed; the joined table's end in a line feed alone.
 std::string MergeSweepTables(const std::vector<TSweepTable>& tables);

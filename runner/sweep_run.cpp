@@ -22,7 +22,9 @@ std::string CsvField(std::string_view text) {
 
 std::string SweepHeader(const TSweep& sweep) {
     std::string header = "run,";
+    // "vary_" keeps the varied values apart from the statistics: ants is both.
     for (const TSweepAxis& axis : sweep.Axes()) {
+        header += "vary_";
         header += SweepNameText(axis.Name);
         header += ',';
     }

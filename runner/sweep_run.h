@@ -6,8 +6,9 @@
 
 #include "runner/sweep_file.h"
 
-// One run of a sweep as one row of its table: "run", the varied values under their names in the
-// order of the vary lines, then the statistics columns (tick first) at the end of the run.
+// One run of a sweep as one row of its table: "run", the varied values under their names with
+// "vary_" before them (vary_ants, vary_seed) in the order of the vary lines, then the statistics
+// columns (tick first) at the end of the run.
 
 /// The table's header line with its line feed.
 std::string SweepHeader(const TSweep& sweep);

@@ -178,10 +178,12 @@ std::string HeadlessHelp() {
            "  first vary line varies slowest, the last fastest. A run starts the colony\n"
            "  with its seed (0 unless varied), applies the three texts (\"2000\" \"0.2\" \"1\"\n"
            "  unless varied), then runs the scenario. Its row holds run, the varied values\n"
-           "  and the statistics at its end (tick, bites, deliveries, ...). The rows come\n"
-           "  in run order. In file names, {run}, {seed}, {ants}, {randomness} and {speed}\n"
-           "  stand for the run's number and values; two runs writing the same file are\n"
-           "  an error of the sweep file. A failed run is named on standard error; the\n"
+           "  (as vary_NAME) and the statistics at its end (tick, bites, deliveries, ...).\n"
+           "  The rows come in run order. In file names, {run}, {seed}, {ants},\n"
+           "  {randomness} and {speed} stand for the run's number and values; two runs\n"
+           "  writing the same file are an error of the sweep file, and no output may be\n"
+           "  an input (the sweep file, a table to merge, a state a run loads) or another\n"
+           "  output, however it is spelt. A failed run is named on standard error; the\n"
            "  other runs go on and their rows are written.\n"
            "\n"
            "Exit status:\n"
@@ -189,7 +191,8 @@ std::string HeadlessHelp() {
            "  1  the start-up failed, a file could not be read or written, a saved state\n"
            "     was refused (its path is named, and the line for a fault of its text), a\n"
            "     run of a sweep failed, or the tables to merge do not fit together\n"
-           "  2  a usage error, or a malformed scenario or sweep line (\"line N: message\")\n";
+           "  2  a usage error, a malformed scenario or sweep line (\"line N: message\"),\n"
+           "     or an output of the command line that is one of its inputs\n";
 }
 
 std::string HeadlessVersion() {

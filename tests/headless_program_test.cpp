@@ -92,22 +92,25 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          {"SCENARIO"},
          "tick 1\ndump " + dir / "no/d.txt",
          1,
-         "wuselgarten-headless: cannot write " + dir / "no/d.txt" + ": No such file or directory"},
+         "wuselgarten-headless: cannot write the dump file \"" + dir / "no/d.txt" +
+             "\": No such file or directory"},
         {"dump onto a directory",
          {"SCENARIO"},
          "dump " + dir / "subdir",
          1,
-         "wuselgarten-headless: cannot write " + dir / "subdir" + ": Is a directory"},
+         "wuselgarten-headless: cannot write the dump file \"" + dir / "subdir" +
+             "\": Is a directory"},
         {"dump onto a full device",
          {"SCENARIO"},
          "dump /dev/full",
          1,
-         "wuselgarten-headless: cannot write /dev/full: No space left on device"},
+         "wuselgarten-headless: cannot write the dump file \"/dev/full\": No space left on device"},
         {"mask into a missing directory",
          {"SCENARIO"},
          "mask " + dir / "no/m.pbm",
          1,
-         "wuselgarten-headless: cannot write " + dir / "no/m.pbm" + ": No such file or directory"},
+         "wuselgarten-headless: cannot write the mask file \"" + dir / "no/m.pbm" +
+             "\": No such file or directory"},
         {"snapshot into a missing directory",
          {"SCENARIO"},
          "snapshot " + dir / "no/s.png",
@@ -173,9 +176,9 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          {"-"},
          "",
          2,
-         "wuselgarten-headless: standard input is larger than 256 MB (at line ",
+         "wuselgarten-headless: standard input is larger than 32 MB (at line ",
          {},
-         {.Feed = "yes 'tick 0' | head -c 300000000"}},
+         {.Feed = "yes 'tick 0' | head -c 40000000"}},
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer reserves far more address space than such a limit allows.
         {"out of memory",
@@ -184,7 +187,7 @@ TEST(HeadlessRun, FaultsGiveOneLineAndTheirExitCode) {
          1,
          "wuselgarten-headless: out of memory while reading the scenario standard input",
          {},
-         {.Environment = "ulimit -v 1000000;", .Feed = "yes 'tick 0' | head -c 200000000"}},
+         {.Environment = "ulimit -v 600000;", .Feed = "yes 'tick 0' | head -c 30000000"}},
 #endif
     };
     for (const TCase& c : cases) {

@@ -53,14 +53,14 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
         {"wuselgarten", "--screenshot", 2, "",
          "wuselgarten: die Option '--screenshot' braucht einen Wert (DATEI) (siehe --help)\n"},
         {"wuselgarten", "--load /nonexistent/a.wusel", 2, "",
-         "wuselgarten: der Zustand aus „/nonexistent/a.wusel“ wird nicht geladen: No such file "
-         "or directory\n"},
+         "wuselgarten: der Zustand aus „/nonexistent/a.wusel“ wird nicht geladen: die Datei oder "
+         "der Ordner fehlt\n"},
         {"wuselgarten", "--record /nonexistent/s.txt", 2, "",
-         "wuselgarten: die Aufnahme „/nonexistent/s.txt“ lässt sich nicht schreiben: No such "
-         "file or directory\n"},
+         "wuselgarten: die Aufnahme „/nonexistent/s.txt“ lässt sich nicht schreiben: die Datei "
+         "oder der Ordner fehlt\n"},
         {"wuselgarten", "--replay /nonexistent/s.txt", 2, "",
-         "wuselgarten: das Szenario „/nonexistent/s.txt“ wird nicht abgespielt: No such file or "
-         "directory\n"},
+         "wuselgarten: das Szenario „/nonexistent/s.txt“ wird nicht abgespielt: die Datei oder "
+         "der Ordner fehlt\n"},
         {"wuselgarten", "--load " WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump", 2, "",
          "wuselgarten: der Zustand aus „" WUSEL_SOURCE_DIR "/fuzz/corpus/state/dump“ wird nicht "
          "geladen: Zeile 1: "},
@@ -87,6 +87,22 @@ TEST(ProgramHelp, BothProgramsAnswerWithoutADisplay) {
             EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1);
         } else {
             EXPECT_EQ(run.Stderr, c.StderrLine);
+        }
+    }
+}
+
+// Help and version that cannot reach standard output are a failure of both programs.
+TEST(ProgramHelp, AFullOutputIsAFailure) {
+    const std::vector<std::string> programs = Programs();
+    for (const std::string& program : programs) {
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(program + " " + option);
+            const TProgramRun run = RunCommandLine("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                                       ShellQuoted(program) + " " + option,
+                                                   {.Output = ">/dev/full"});
+            const std::string& stderrText = run.Stderr;
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "app/state_file.h"
 #include "runner/runner.h"
 #include "runner/state_dump.h"
+#include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/program_start.h"
 #include "support/temp_dir.h"
@@ -119,6 +120,56 @@ TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
     EXPECT_THROW(recorder.Apply(2, TPanelTexts{"20\n00", "0.2", "1"}), TSessionRecordingError);
     EXPECT_THROW(recorder.Press(3, 1, 1, TTool::Food), TSessionRecordingError);
     EXPECT_EQ(ReadWholeFile(path), "tick 1\npress 1 1 food\n");
+}
+
+// Nothing is written under the recording's name before it begins: a start that fails leaves an
+// older recording of the name as it was, or no file.
+TEST_F(SessionRecorderTest, AStartThatFailsLeavesTheNameAsItWas) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older);
+        if (older) {
+            WriteWholeFile(path, "tick 5\n");
+        }
+        EXPECT_THROW(TSessionRecorder(path, 0, "/states/two\nlines.wusel"), TSessionRecordingError);
+        EXPECT_EQ(std::filesystem::exists(path), older);
+        EXPECT_EQ(ReadWholeFile(path), older ? "tick 5\n" : "");
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+}
+
+// A disk that takes only part of a line: the part is taken back, the recording ends with the
+// line before, and the message names the tick it ends at.
+TEST_F(SessionRecorderTest, AFullDiskEndsTheRecordingAfterAWholeLine) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's files know no size limit of the process";
+#endif
+    for (const rlim_t room : {rlim_t{100}, rlim_t{101}, rlim_t{117}, rlim_t{150}}) {
+        SCOPED_TRACE(room);
+        TSessionRecorder recorder(path, 0, "/states/start.wusel");
+        std::string message;
+        {
+            const TFileSizeLimit limit(room);
+            try {
+                for (uint64_t tick = 1; tick < 100; ++tick) {
+                    recorder.Press(tick * 3, 300, 250, TTool::Food);
+                }
+            } catch (const TSessionRecordingError& error) {
+                message = error.what();
+            }
+        }
+        const std::string text = ReadWholeFile(path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_LE(text.size(), room);
+        uint64_t ticks = 0;
+        for (const TCommand& command : ParseScenario(text)) {
+            ticks += command.Kind == TCommandKind::Tick ? static_cast<uint64_t>(command.Ticks) : 0;
+        }
+        EXPECT_EQ(message, "cannot write the recording file \"" + path +
+                               "\": File too large; it ends at tick " + std::to_string(ticks));
+        std::filesystem::remove(path);
+    }
 }
 
 // What a garden does, recorded as it happens, the runner does from the recording: the same

@@ -128,7 +128,15 @@ TEST_F(SessionReplayTest, ARefusedLoadLeavesTheGardenAndEndsTheReplay) {
     const std::string before = FormatState(garden.World());
     TSessionReplay replay(
         ParseScenario("load \"" + dir / "missing.wusel" + "\"\npress 300 200 food\ntick 5\n"));
-    EXPECT_THROW(replay.RunDue(garden, Start()), TStateFileError);
+    try {
+        replay.RunDue(garden, Start());
+        ADD_FAILURE() << "loaded";
+    } catch (const TReplayLoadError& error) {
+        EXPECT_EQ(error.Line, 1);
+        EXPECT_EQ(error.Path, dir / "missing.wusel");
+        EXPECT_EQ(std::string(error.what()),
+                  "line 1: cannot read " + dir / "missing.wusel" + ": No such file or directory");
+    }
     EXPECT_TRUE(replay.Finished());
     EXPECT_TRUE(FormatState(garden.World()) == before);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -121,6 +123,12 @@ std::string CellName(const TTextLines& lines, size_t index) {
 }
 
 // Gardens that have run a while with every tool and an apply, and their saved states.
+/// The wider side of the grid the state's field line names.
+std::string GridSide(const TTextLines& lines) {
+    const std::vector<std::string> field = FieldsOf(lines[IndexOf(lines, "field")]);
+    return std::to_string(std::max(std::stoi(field[3]), std::stoi(field[4])));
+}
+
 class StateFileTest : public ProgramStartTest {
 protected:
     /// A garden started as the program starts, then run through Scenario.
@@ -548,6 +556,33 @@ TEST_F(StateFileTest, ABadStateIsRefusedWithItsLineAndChangesNothing) {
              return lines.size() - 1;
          },
          "text after 'end'"},
+        {"more ants than the panel allows",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "ants");
+             SetField(lines, at, 1, "5001");
+             return at;
+         },
+         "the count out of range: '5001' (0 to 5000)"},
+        {"a search radius wider than the grid",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "settings");
+             SetField(lines, at, 6, "1000");
+             return at;
+         },
+         "the search radius out of range: '1000' (0 to " + GridSide(good) + ")"},
+        {"a tick past the largest",
+         [](TTextLines& lines) {
+             const size_t at = IndexOf(lines, "tick");
+             SetField(lines, at, 1, "9223372036854775808");
+             return at;
+         },
+         "the tick out of range: '9223372036854775808' (0 to 9223372036854775807)"},
+        {"text after empty lines after the end",
+         [](TTextLines& lines) {
+             lines.insert(lines.end(), {"", "", "x"});
+             return lines.size() - 1;
+         },
+         "text after 'end'"},
         {"counts with one missing",
          [](TTextLines& lines) {
              const size_t at = IndexOf(lines, "counts");
@@ -612,17 +647,66 @@ TEST_F(StateFileTest, ABadStateIsRefusedWithItsLineAndChangesNothing) {
     }
 }
 
+// A state whose lines end as on another system, or that empty lines follow, is the same state.
+TEST_F(StateFileTest, LineEndsAndEmptyLinesAfterTheEndAreRead) {
+    const std::string text = FormatSavedState(Run(Foraging));
+    std::string crlf;
+    std::string cr;
+    for (const char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    for (const std::string& variant : {crlf, cr, text + "\n\n", crlf + "\r\n"}) {
+        EXPECT_TRUE(FormatSavedState(Restored(variant)) == text);
+    }
+}
+
+// A colony at the largest tick a state holds runs no tick past it: its save would be refused.
+TEST_F(StateFileTest, NoTickRunsPastTheLargestTickAStateHolds) {
+    TTempDir dir;
+    TTextLines lines = SplitLines(FormatSavedState(Run("tick 1")));
+    SetField(lines, IndexOf(lines, "tick"), 1, "9223372036854775800");
+    WriteWholeFile(dir / "late.wusel", JoinLines(lines));
+    const std::string load = "load " + dir / "late.wusel" + "\n";
+    for (const std::string& command :
+         {std::string("tick 100"), "film " + dir / "f.gif" + " every 4 frames 2",
+          "frames " + dir.Path().string() + " every 1 frames 8"}) {
+        SCOPED_TRACE(command);
+        try {
+            Run(load + "tick 7\n" + command + "\n");
+            ADD_FAILURE() << "ran";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, 7), "line 3:");
+            EXPECT_NE(std::string(error.what())
+                          .find("from tick 9223372036854775807 would pass tick "
+                                "9223372036854775807, the largest a saved state holds"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    const TGarden last = Run(load + "tick 7\nsave " + dir / "last.wusel" + "\n");
+    EXPECT_EQ(LoadGarden(dir / "last.wusel", TWorldStart{.Sprites = Sprites()}).World().TickCount(),
+              uint64_t{9223372036854775807});
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"last.wusel", "late.wusel"}));
+}
+
 TEST_F(StateFileTest, FilesThatCannotBeReadAreRefusedByName) {
     TTempDir dir;
     std::filesystem::create_directory(dir / "folder");
     { std::ofstream(dir / "huge.txt").put('x'); }
     std::filesystem::resize_file(dir / "huge.txt", MaxStateFileBytes + 1);
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "none.txt", "cannot read " + dir / "none.txt" + ": No such file or directory"},
         {dir / "folder", "cannot read " + dir / "folder" + ": Is a directory"},
         {dir / "huge.txt", dir / "huge.txt" + " is larger than 64 MB"},
-        {"/dev/zero", "/dev/zero is larger than 64 MB"},
+        // A device or a FIFO would hold the reading up (a FIFO until something writes into it).
+        {"/dev/zero", "cannot read /dev/zero: not a regular file (a pipe, a device or a socket)"},
     };
+#ifndef __EMSCRIPTEN__ // node's files have no FIFO
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    cases.emplace_back(dir / "fifo", "cannot read " + dir / "fifo" +
+                                         ": not a regular file (a pipe, a device or a socket)");
+#endif
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         try {

@@ -13,6 +13,7 @@
 #include "support/file_text.h"
 #include "support/program_run.h"
 #include "support/refusal.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,6 +31,16 @@ TEST(SweepMerge, RowsComeInTheOrderOfTheirRunWhateverTheFiles) {
                                              {"empty.csv", Header}};
     const std::string merged = Header + "1,5,9\n2,6,9\n3,\"0,1\",9\n";
     EXPECT_EQ(MergeSweepTables(tables), merged);
+}
+
+// A table whose lines end in a carriage return and a line feed (one edited on another system)
+// is read as the same table.
+TEST(SweepMerge, LinesEndedByACarriageReturnAreRead) {
+    const std::vector<TSweepTable> tables = {{"crlf.csv", "run,seed,tick\r\n2,\"0,1\",9\r\n"},
+                                             {"a.csv", Header + "1,6,9\n"}};
+    EXPECT_EQ(MergeSweepTables(tables), Header + "1,6,9\n2,\"0,1\",9\n");
+    EXPECT_EQ(MergeSweepTables({{"x.csv", "run,food_left,source_bites\n1,2.5,3:4;17:1\n"}}),
+              "run,food_left,source_bites\n1,2.5,3:4;17:1\n");
 }
 
 TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
@@ -53,6 +64,18 @@ TEST(SweepMerge, TablesThatDoNotFitAreRefusedByName) {
         {{{"a.csv", Header + "01,5,9\n"}}, "a.csv: line 2 has no run number"},
         {{{"a.csv", Header + "0,5,9\n"}}, "a.csv: line 2 has no run number"},
         {{{"a.csv", Header + "\n"}}, "a.csv: line 2 has no run number"},
+        {{{"a.csv", Header + "1,5,9,9\n"}}, "a.csv: line 2 has 4 columns; the header has 3"},
+        {{{"a.csv", Header + "1,5\n"}}, "a.csv: line 2 has 2 columns; the header has 3"},
+        {{{"a.csv", Header + "1,5,abc\n"}},
+         "a.csv: line 2 has 'abc' in its column tick, which holds a whole number"},
+        {{{"a.csv", Header + "1,\"5,9\n"}},
+         "a.csv: line 2 has a quote that is not closed, or text after a closing quote"},
+        {{{"a.csv", Header + "1,\"5\"x,9\n"}},
+         "a.csv: line 2 has a quote that is not closed, or text after a closing quote"},
+        {{{"a.csv", "run,food_left,source_bites\n1,x,\n"}},
+         "a.csv: line 2 has 'x' in its column food_left, which holds a number"},
+        {{{"a.csv", "run,food_left,source_bites\n1,2.5,3:4;\n"}},
+         "a.csv: line 2 has '3:4;' in its column source_bites, which holds a list of ID:COUNT"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -84,14 +107,6 @@ TEST(SweepPlan, OneQuotedCommandLinePerRun) {
     }
 }
 
-/// Runs a shell command in Dir, with the runner's path as $RUNNER.
-TProgramRun RunShell(const TTempDir& dir, const std::string& command) {
-    return RunCommandLine(
-        "(" + command + ")",
-        {.Directory = dir.Path().string(),
-         .Environment = "export RUNNER=" + ShellQuoted(WUSEL_HEADLESS_PATH) + ";"});
-}
-
 const std::string Sweep = "vary randomness 0.1 0.4\nvary seed 0 1 2\n"
                           "press 300 230 food\npress 200 230 nest\ntick 150\n";
 
@@ -106,7 +121,7 @@ TEST(SweepProgram, TheTableIsTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(four.Stdout, "");
     EXPECT_EQ(ReadWholeFile(dir / "t.csv"), one.Stdout);
     EXPECT_EQ(std::count(one.Stdout.begin(), one.Stdout.end(), '\n'), 7);
-    EXPECT_TRUE(one.Stdout.starts_with("run,randomness,seed,tick,")) << one.Stdout;
+    EXPECT_TRUE(one.Stdout.starts_with("run,vary_randomness,vary_seed,tick,")) << one.Stdout;
 }
 
 TEST(SweepProgram, ThePlanRunApartAndMergedGivesTheSameBytes) {
@@ -149,12 +164,12 @@ TEST(SweepProgram, AFailedRunIsNamedAndTheOthersKeepTheirRows) {
     const TProgramRun run = RunShell(dir, "\"$RUNNER\" --sweep sweep.txt --jobs 2");
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Stderr,
-              "wuselgarten-headless: run 1 (seed 0): cannot write d0/state.txt: No such file or "
-              "directory\n"
-              "wuselgarten-headless: run 3 (seed 2): cannot write d2/state.txt: No such file or "
-              "directory\n"
+              "wuselgarten-headless: run 1 (seed 0): cannot write the dump file \"d0/state.txt\": "
+              "No such file or directory\n"
+              "wuselgarten-headless: run 3 (seed 2): cannot write the dump file \"d2/state.txt\": "
+              "No such file or directory\n"
               "wuselgarten-headless: 2 of 3 runs failed; the table holds the rows of the others\n");
-    EXPECT_TRUE(run.Stdout.starts_with("run,seed,tick,")) << run.Stdout;
+    EXPECT_TRUE(run.Stdout.starts_with("run,vary_seed,tick,")) << run.Stdout;
     EXPECT_NE(run.Stdout.find("\n2,1,3,"), std::string::npos) << run.Stdout;
     EXPECT_EQ(std::count(run.Stdout.begin(), run.Stdout.end(), '\n'), 2);
 }
@@ -163,6 +178,7 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
     const TTempDir dir;
     std::ofstream(dir / "sweep.txt") << "vary seed 0 1\ntick 1\n";
     std::ofstream(dir / "bad.txt") << "tick 1\nvary seed 0 1\n";
+    std::ofstream(dir / "one.txt") << "tick 1\n";
     struct TCase {
         const char* Arguments;
         int ExitCode;
@@ -171,6 +187,7 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
     const TCase cases[] = {
         {"--sweep sweep.txt --run 3", 2,
          "wuselgarten-headless: --run 3: the sweep has only 2 runs\n"},
+        {"--sweep one.txt --run 3", 2, "wuselgarten-headless: --run 3: the sweep has only 1 run\n"},
         {"--run 0 sweep.txt", 2,
          "wuselgarten-headless: --run takes a whole number from 1 to 1000000, not '0' (see "
          "--help)\n"},

@@ -36,9 +36,23 @@ std::string SingleRunRow(uint32_t seed, const std::string& randomness) {
     return row + "\n";
 }
 
+// The varied ants and the census's ants are two columns of two names, as is every column.
+TEST(SweepRun, NoTwoColumnsShareAName) {
+    const TSweep sweep("vary ants 100 200\nvary speed 1 2\nvary randomness 0.1\nvary seed 0\n" +
+                       Body);
+    const std::string header = SweepHeader(sweep);
+    EXPECT_TRUE(header.starts_with("run,vary_ants,vary_speed,vary_randomness,vary_seed,tick,"))
+        << header;
+    std::set<std::string> names;
+    std::stringstream columns(header.substr(0, header.size() - 1));
+    for (std::string name; std::getline(columns, name, ',');) {
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+}
+
 TEST(SweepRun, EveryRowIsTheSingleRunAtAnyNumberOfThreads) {
     const TSweep sweep("vary randomness 0.1 0.4\nvary seed 0 1\n" + Body);
-    EXPECT_EQ(SweepHeader(sweep), "run,randomness,seed," + StatsHeader());
+    EXPECT_EQ(SweepHeader(sweep), "run,vary_randomness,vary_seed," + StatsHeader());
     std::vector<std::string> expected;
     for (const std::string& randomness : Randomness) {
         for (const uint32_t seed : Seeds) {

@@ -128,9 +128,11 @@ std::string WindowHelp() {
            "\n"
            "Rückgabewert:\n"
            "  0  das Fenster wurde geschlossen\n"
-           "  1  der Start ist misslungen, oder das Bild von --screenshot fehlt\n"
-           "  2  ein Fehler im Aufruf, oder die Datei von --load, --record oder --replay\n"
-           "     lässt sich nicht lesen, schreiben oder wird abgelehnt\n";
+           "  1  der Start ist misslungen, das Bild von --screenshot fehlt, oder die\n"
+           "     Hilfe oder die Version lässt sich nicht ausgeben\n"
+           "  2  ein Fehler im Aufruf, die Datei von --load, --record oder --replay lässt\n"
+           "     sich nicht lesen, schreiben oder wird abgelehnt, oder --record oder\n"
+           "     --screenshot nennt die Datei von --load oder --replay\n";
 }
 
 std::string WindowVersion() {

@@ -1,5 +1,8 @@
 #include "window/file_messages.h"
 
+#include "window/german_messages.h"
+
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -29,11 +32,20 @@ QString ProblemDetail(const std::string& message, const std::string& path) {
         }
     }
     if (StartsWithLine(detail)) {
-        return QStringLiteral("Zeile ") + QString::fromStdString(std::string(detail.substr(5)));
+        const size_t colon = detail.find(':');
+        return QStringLiteral("Zeile ") +
+               QString::fromStdString(std::string(detail.substr(5, colon - 5))) +
+               QStringLiteral(": ") + InGerman(detail.substr(std::min(colon + 2, detail.size())));
     }
-    return QString::fromStdString(std::string(detail));
+    return InGerman(detail);
 }
 
 QString Named(const QString& path) {
     return QStringLiteral("„") + path + QStringLiteral("“");
+}
+
+QString UnfinishedLine(const QString& path, const TScenarioError& error) {
+    return QStringLiteral("Die letzte Zeile von %1 hat kein Zeilenende und wird ausgelassen, die "
+                          "Aufnahme ist wohl dort abgebrochen:\n%2")
+        .arg(Named(path), ProblemDetail(error.what(), path.toStdString()));
 }

@@ -2,11 +2,17 @@
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
+#include "platform/temporary_files.h"
 #include "window/command_line.h"
+#include "window/file_messages.h"
+#include "window/film_folder.h"
+#include "window/german_messages.h"
 #include "window/main_window.h"
 #include "window/screenshot.h"
 #include "window/window_session.h"
@@ -48,6 +54,7 @@ int RunWindow(const TWindowArguments& arguments, TWindowSession session) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    RemoveTemporaryFilesOnSignals();
     TWindowArguments arguments;
     try {
         arguments = ReadWindowArguments(ArgumentsOf(argc, argv));
@@ -56,7 +63,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (arguments.Help || arguments.Version) {
-        std::fputs((arguments.Help ? WindowHelp() : WindowVersion()).c_str(), stdout);
+        const std::string text = arguments.Help ? WindowHelp() : WindowVersion();
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            return Fail(("die Ausgabe lässt sich nicht schreiben: " +
+                         GermanReason(errno != 0 ? errno : EIO))
+                            .c_str());
+        }
         return 0;
     }
     // The files of the session are read before Qt starts, so that a bad one is refused like a
@@ -68,6 +81,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "wuselgarten: %s\n", error.what());
         return 2;
     }
+    if (!session.Notice.empty()) {
+        std::fprintf(stderr, "wuselgarten: %s\n", session.Notice.c_str());
+    }
+    RemoveStaleFilmFolders();
     KeepPixelsUnscaled();
     // Qt sees none of the arguments: the program takes no options of Qt's own.
     int qtArgc = argc > 0 ? 1 : 0;

@@ -2,7 +2,9 @@
 
 #include "app/ant_figures.h"
 #include "app/mouse_tools.h"
+#include "app/saved_state.h"
 #include "window/form_look.h"
+#include "window/typing_limit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,7 +41,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int
 QLineEdit* MakeEdit(const QString& text, int maxLength, QWidget* parent, int x, int y) {
     auto* edit = new QLineEdit(parent);
     if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
+        new TTypingLimit(*edit, maxLength);
     }
     edit->setText(text);
     edit->setGeometry(x, y, 41, 22);
@@ -238,6 +240,16 @@ void TMainWindow::OnIdle() {
 // out would hold the simulation back. A paint shows the newest frame at any time.
 void TMainWindow::RunTick() {
     constexpr qint64 refreshMilliseconds = 16;
+    // A colony at the largest tick a saved state holds stops there: its save would be refused.
+    if (garden_.World().TickCount() >= MaxSavedTick) {
+        if (!paused_) {
+            OnPause();
+        }
+        ShowProblem(QStringLiteral("Die Kolonie steht bei Takt %1, dem größten, den ein "
+                                   "gespeicherter Zustand hält; sie läuft nicht weiter.")
+                        .arg(MaxSavedTick));
+        return;
+    }
     garden_.Tick();
     AfterTick();
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
@@ -299,7 +311,7 @@ void TMainWindow::OnApply() {
                             randomnessEdit_->text().toStdString(),
                             speedEdit_->text().toStdString()};
     const TPanelTexts inForce = garden_.ApplySettings(typed);
-    antCountEdit_->setText(QString::fromStdString(inForce.AntCount));
+    ShowWhole(*antCountEdit_, QString::fromStdString(inForce.AntCount));
     Record([&](TSessionRecorder& recorder) { recorder.Apply(garden_.World().TickCount(), typed); });
     ShowWhilePaused();
 }

@@ -15,7 +15,9 @@
 #include "platform/film_palette.h"
 #include "window/file_dialogs.h"
 #include "window/file_messages.h"
+#include "window/german_messages.h"
 #include "window/main_window.h"
+#include "window/typing_limit.h"
 
 namespace {
 
@@ -63,13 +65,19 @@ void TMainWindow::ShowProblem(const QString& text) {
 
 void TMainWindow::ShowPanelTexts() {
     const TPanelTexts& texts = garden_.PanelTexts();
-    antCountEdit_->setText(QString::fromStdString(texts.AntCount));
-    randomnessEdit_->setText(QString::fromStdString(texts.Randomness));
-    speedEdit_->setText(QString::fromStdString(texts.Speed));
+    ShowWhole(*antCountEdit_, QString::fromStdString(texts.AntCount));
+    ShowWhole(*randomnessEdit_, QString::fromStdString(texts.Randomness));
+    ShowWhole(*speedEdit_, QString::fromStdString(texts.Speed));
 }
 
 bool TMainWindow::SaveState(const QString& path) {
     const std::string file = path.toStdString();
+    if (Recording() && session_.Recorder->Uses(file)) {
+        ShowProblem(QStringLiteral("Der Zustand lässt sich nicht als %1 speichern:\nDie laufende "
+                                   "Aufnahme braucht diese Datei so, wie sie ist.")
+                        .arg(Named(path)));
+        return false;
+    }
     try {
         SaveGarden(garden_, file);
     } catch (const std::exception& error) {
@@ -94,6 +102,7 @@ bool TMainWindow::LoadState(const QString& path) {
         return false;
     }
     session_.Replay.reset();
+    session_.Inputs.push_back(file);
     StartAfresh();
     Record([&](TSessionRecorder& recorder) {
         recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
@@ -111,6 +120,12 @@ bool TMainWindow::StartRecording(const QString& path) {
     }
     if (Replaying()) {
         ShowProblem(NoRecordingDuringReplay());
+        return false;
+    }
+    if (IsInputOf(session_, path.toStdString())) {
+        ShowProblem(QStringLiteral("Die Aufnahme %1 würde eine Datei überschreiben, die diese "
+                                   "Sitzung gelesen hat; bitte einen anderen Namen wählen.")
+                        .arg(Named(path)));
         return false;
     }
     const QString startState = StartStateOf(path);
@@ -171,9 +186,9 @@ bool TMainWindow::StartReplay(const QString& path) {
         return false;
     }
     const std::string file = path.toStdString();
-    std::vector<TCommand> commands;
+    TRecordedScenario scenario;
     try {
-        commands = ParseScenario(ReadScenarioFile(file));
+        scenario = ParseRecordedScenario(ReadScenarioFile(file, true));
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Das Szenario %1 wird nicht abgespielt:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));
@@ -184,16 +199,20 @@ bool TMainWindow::StartReplay(const QString& path) {
         garden_.Start(WorldStart());
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Die Kolonie lässt sich nicht neu beginnen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+                        .arg(InGerman(error.what())));
         return false;
     }
     ShowPanelTexts();
     StartAfresh();
-    session_.Replay = std::make_unique<TSessionReplay>(std::move(commands));
+    session_.Replay = std::make_unique<TSessionReplay>(std::move(scenario.Commands));
+    session_.Inputs.push_back(file);
     RunReplay();
     garden_.ComposeFrame();
     fieldView_->update();
     ShowStateInTitle();
+    if (scenario.Unfinished) {
+        ShowProblem(UnfinishedLine(path, *scenario.Unfinished));
+    }
     return true;
 }
 
@@ -225,11 +244,19 @@ void TMainWindow::RunReplay() {
         if (garden_.World().TickCount() != tick) {
             StartAfresh();
         }
+    } catch (const TReplayLoadError& error) {
+        session_.Replay.reset();
+        ShowStateInTitle();
+        ShowProblem(QStringLiteral("Die Wiedergabe ist in Zeile %1 des Szenarios abgebrochen: Der "
+                                   "Zustand aus %2 wird nicht geladen:\n%3")
+                        .arg(QString::number(error.Line), Named(QString::fromStdString(error.Path)),
+                             ProblemDetail(error.Message, error.Path)));
+        return;
     } catch (const std::exception& error) {
         session_.Replay.reset();
         ShowStateInTitle();
-        ShowProblem(QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(
+            QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1").arg(InGerman(error.what())));
         return;
     }
     if (garden_.PanelTexts() != before) {
@@ -245,18 +272,16 @@ void TMainWindow::StartFilm() {
     if (!garden_.Started() || Filming()) {
         return;
     }
-    auto directory = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<TFilmFolder> directory;
     const TDrawing& frame = garden_.World().Map().Frame();
     try {
-        if (!directory->isValid()) {
-            throw std::runtime_error(directory->errorString().toStdString());
-        }
+        directory = std::make_unique<TFilmFolder>();
         session_.Film = std::make_unique<TSessionFilm>(
-            directory->filePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
+            directory->FilePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
             frame.Height(), MakeFilmPalette());
     } catch (const std::exception& error) {
-        ShowProblem(QStringLiteral("Der Film lässt sich nicht beginnen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(
+            QStringLiteral("Der Film lässt sich nicht beginnen:\n%1").arg(InGerman(error.what())));
         return;
     }
     session_.FilmDirectory = std::move(directory);
@@ -277,8 +302,7 @@ void TMainWindow::AfterTick() {
     } catch (const std::exception& error) {
         session_.Film.reset();
         ShowStateInTitle();
-        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1")
-                        .arg(QString::fromStdString(error.what())));
+        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1").arg(InGerman(error.what())));
         return;
     }
     if (session_.Film->Full()) {
@@ -291,7 +315,7 @@ void TMainWindow::AfterTick() {
 }
 
 void TMainWindow::SaveFilm() {
-    const std::unique_ptr<QTemporaryDir> directory = std::move(session_.FilmDirectory);
+    const std::unique_ptr<TFilmFolder> directory = std::move(session_.FilmDirectory);
     const std::unique_ptr<TSessionFilm> film = std::move(session_.Film);
     ShowStateInTitle();
     if (film->FrameCount() == 0) {

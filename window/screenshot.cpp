@@ -1,9 +1,15 @@
 #include "window/screenshot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
+#include "platform/output_file.h"
+#include "window/file_messages.h"
 #include "window/main_window.h"
 
 TWindowShot::TWindowShot(TMainWindow& window, std::string path, uint64_t ticks)
@@ -18,8 +24,18 @@ void TWindowShot::AfterTick() {
         return;
     }
     const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB888);
-    error_ = picture.save(QString::fromStdString(path_), "PNG")
-                 ? ""
-                 : "das Bild lässt sich nicht schreiben: " + path_;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    error_.clear();
+    try {
+        if (!picture.save(&buffer, "PNG")) {
+            throw std::runtime_error("no PNG");
+        }
+        WriteOutputFile(path_, "PNG", std::string_view(png.constData(), png.size()));
+    } catch (const std::exception& error) {
+        error_ = "das Bild lässt sich nicht schreiben: " + path_ + ": " +
+                 ProblemDetail(error.what(), path_).toStdString();
+    }
     window_.close();
 }

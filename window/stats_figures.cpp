@@ -11,6 +11,7 @@
 
 #include "app/stats_table.h"
 #include "colony/world.h"
+#include "platform/float_text.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ struct TGroup {
 // The figures by groups, each a column of the stats row (and the rate, which is none).
 std::vector<TGroup> Groups() {
     return {
-        {"Zeit", {{"tick", "Takt"}, {"ticks_per_second", "Takte je Sekunde"}}},
+        {"Zeit",
+         {{"tick", "Takt"},
+          {"ticks_per_second", "Takte je Sekunde"},
+          {"settings", "Einstellungen"}}},
         {"Ameisen",
          {{"ants", "Ameisen"},
           {"outward", "auf dem Hinweg"},
@@ -85,9 +89,9 @@ TStatsFigures::TStatsFigures(QWidget* parent) : QWidget(parent) {
             QFont font = value->font();
             font.setBold(true);
             value->setFont(font);
-            // The lists per object may grow long: below their name, wrapping.
+            // The lists per object and the settings may grow long: below their name, wrapping.
             if (column == QLatin1String("source_bites") ||
-                column == QLatin1String("nest_deliveries")) {
+                column == QLatin1String("nest_deliveries") || column == QLatin1String("settings")) {
                 value->setWordWrap(true);
                 value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 grid->addWidget(name, row++, 0, 1, 2);
@@ -124,4 +128,17 @@ void TStatsFigures::Show(const TWorld& world, double ticksPerSecond) {
     }
     values_.value(QStringLiteral("ticks_per_second"))
         ->setText(QLocale(QLocale::German).toString(ticksPerSecond, 'f', 0));
+    // The settings as the colony uses them, which a text in a field may not show plainly ("0.3 "
+    // with a blank reads as 3).
+    const auto german = [](float value) {
+        return QString::fromStdString(ShortestText(value))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    QLabel* settings = values_.value(QStringLiteral("settings"));
+    settings->setToolTip(QStringLiteral("Ameisenzahl · Zufall · Geschwindigkeit, wie die Kolonie "
+                                        "sie verwendet"));
+    settings->setText(QStringLiteral("%1 · %2 · %3")
+                          .arg(QString::number(world.Colony().Ants.size()),
+                               german(world.Settings().Randomness),
+                               german(world.Settings().Speed)));
 }

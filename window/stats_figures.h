@@ -7,10 +7,11 @@
 
 class TWorld;
 
-// The statistics window's figures: the tick and the ticks per second, the census and the counts
-// since the colony started, each a German name with its value. A value's label has the name of
-// its column in the runner's statistics ("tick", "bites", ...) as its objectName, and
-// "ticks_per_second" for the rate.
+// The statistics window's figures: the tick and the ticks per second, the settings in force, the
+// census and the counts since the colony started, each a German name with its value. A value's
+// label has the name of its column in the runner's statistics ("tick", "bites", ...) as its
+// objectName, "ticks_per_second" for the rate and "settings" for the ant count, the randomness
+// and the speed in force.
 class TStatsFigures : public QWidget {
     Q_OBJECT
 

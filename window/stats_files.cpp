@@ -2,12 +2,18 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/output_file.h"
+#include "window/file_messages.h"
 
 namespace {
 
-/// Why the file could not be written, in German where the cause is plain to see.
-QString Reason(const QString& path, const QFileDevice& file) {
+/// Why the file could not be written, in German where the cause is plain to see, else the
+/// writer's reason.
+QString Reason(const QString& path, const std::string& message) {
     const QFileInfo info(path);
     if (info.isDir()) {
         return QStringLiteral("dort ist ein Ordner");
@@ -16,7 +22,7 @@ QString Reason(const QString& path, const QFileDevice& file) {
     if (!folder.isDir()) {
         return QStringLiteral("den Ordner „%1“ gibt es nicht").arg(folder.filePath());
     }
-    return QStringLiteral("Schreibfehler (%1)").arg(file.errorString());
+    return ProblemDetail(message, path.toStdString());
 }
 
 QString Refusal(const QString& path, const QString& reason) {
@@ -26,9 +32,11 @@ QString Refusal(const QString& path, const QString& reason) {
 } // namespace
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Refusal(path, Reason(path, file));
+    try {
+        WriteOutputFile(path.toStdString(), "statistics",
+                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const std::exception& error) {
+        return Refusal(path, Reason(path, error.what()));
     }
     return {};
 }

@@ -4,8 +4,9 @@
 #include <QImage>
 #include <QString>
 
-// Writing what the statistics window saves: under a temporary name first, which takes the
-// file's name only once everything is written, so that a failure leaves no half file behind.
+// Writing what the statistics window saves, through TOutputFile as every file: under a
+// temporary name first, which takes the file's name only once everything is written, so that a
+// failure leaves no half file behind.
 
 /// Writes Bytes to Path; an empty text, or what went wrong in German.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);

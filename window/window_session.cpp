@@ -2,15 +2,28 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/scenario.h"
 #include "app/state_file.h"
+#include "platform/file_identity.h"
 #include "window/file_messages.h"
 
 namespace {
 
 std::string Text(const QString& text) {
     return text.toStdString();
+}
+
+/// Refuses an output of the command line that is one of its inputs, however it is spelt.
+void RefuseOutputOnInput(const std::string& output, const char* outputOption,
+                         const std::string& input, const char* inputOption) {
+    if (!output.empty() && !input.empty() && SameFile(output, input)) {
+        throw TSessionStartError(
+            std::string(outputOption) + " " + Text(Named(QString::fromStdString(output))) +
+            " ist dieselbe Datei wie " + inputOption + " " +
+            Text(Named(QString::fromStdString(input))) + " und würde sie überschreiben");
+    }
 }
 
 } // namespace
@@ -23,11 +36,27 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+bool IsInputOf(const TWindowSession& session, const std::string& path) {
+    for (const std::string& input : session.Inputs) {
+        if (SameFile(path, input)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TWindowSession SessionOfArguments(const TWindowArguments& arguments) {
+    for (const auto& [input, option] :
+         {std::pair{&arguments.LoadPath, "--load"}, std::pair{&arguments.ReplayPath, "--replay"}}) {
+        RefuseOutputOnInput(arguments.RecordPath, "--record", *input, option);
+        RefuseOutputOnInput(arguments.ScreenshotPath, "--screenshot", *input, option);
+    }
+    RefuseOutputOnInput(arguments.ScreenshotPath, "--screenshot", arguments.RecordPath, "--record");
     TWindowSession session;
     if (!arguments.LoadPath.empty()) {
         try {
             session.StartGarden = LoadGarden(arguments.LoadPath);
+            session.Inputs.push_back(arguments.LoadPath);
         } catch (const TStateFileError& error) {
             throw TSessionStartError(
                 "der Zustand aus " + Text(Named(QString::fromStdString(arguments.LoadPath))) +
@@ -50,8 +79,15 @@ TWindowSession SessionOfArguments(const TWindowArguments& arguments) {
     }
     if (!arguments.ReplayPath.empty()) {
         try {
-            session.Replay = std::make_unique<TSessionReplay>(
-                ParseScenario(ReadScenarioFile(arguments.ReplayPath)));
+            TRecordedScenario scenario =
+                ParseRecordedScenario(ReadScenarioFile(arguments.ReplayPath, true));
+            if (scenario.Unfinished) {
+                session.Notice = Text(UnfinishedLine(QString::fromStdString(arguments.ReplayPath),
+                                                     *scenario.Unfinished)
+                                          .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            }
+            session.Replay = std::make_unique<TSessionReplay>(std::move(scenario.Commands));
+            session.Inputs.push_back(arguments.ReplayPath);
         } catch (const std::runtime_error& error) {
             throw TSessionStartError("das Szenario " +
                                      Text(Named(QString::fromStdString(arguments.ReplayPath))) +

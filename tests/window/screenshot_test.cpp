@@ -50,7 +50,8 @@ void TScreenshotTest::reportsAPictureItCannotWrite() {
     const TWindowShot shot(*window, path, 1);
     Child<QTimer>(*window, "AE1")->start();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
-    QCOMPARE(shot.Error(), "das Bild lässt sich nicht schreiben: " + path);
+    QCOMPARE(shot.Error(),
+             "das Bild lässt sich nicht schreiben: " + path + ": die Datei oder der Ordner fehlt");
     QVERIFY(!QFile::exists(QString::fromStdString(path)));
 }
 

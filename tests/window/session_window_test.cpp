@@ -184,9 +184,9 @@ void TSessionWindowTest::refusesABadStateFile_data() {
     QTest::newRow("truncated") << "truncated"
                                << "Zeile ";
     QTest::newRow("edited") << "edited"
-                            << "Zeile 3: ";
+                            << "Zeile 3: der Takt ist keine ganze Zahl: 'two'";
     QTest::newRow("missing") << "missing"
-                             << "No such file or directory";
+                             << "die Datei oder der Ordner fehlt";
 }
 
 // A refused file is one message box naming the line, and the colony goes on exactly as it was.
@@ -320,8 +320,8 @@ void TSessionWindowTest::refusesAMalformedScenario() {
     QVERIFY(Activate(*window));
     QCOMPARE(answers.Messages().constFirst(),
              QStringLiteral("Das Szenario „") + path +
-                 QStringLiteral("“ wird nicht abgespielt:\nZeile 2: unknown tool 'spade' "
-                                "(obstacle, food, nest, scare or remove)"));
+                 QStringLiteral("“ wird nicht abgespielt:\nZeile 2: unbekanntes Werkzeug 'spade' "
+                                "(obstacle, food, nest, scare oder remove)"));
     QVERIFY(!window->Replaying());
     QVERIFY(Dump(*window) == before);
 }

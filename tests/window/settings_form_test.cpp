@@ -1,7 +1,11 @@
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <string>
 
+#include "app/saved_state.h"
 #include "colony/settings.h"
 #include "platform/random.h"
 #include "window_fixture.h"
@@ -22,6 +26,7 @@ class TSettingsFormTest : public QObject {
 private slots:
     void anwendenAppliesTheThreeFields_data();
     void anwendenAppliesTheThreeFields();
+    void textsOfAReplayOrALoadAreShownWhole();
 };
 
 void TSettingsFormTest::anwendenAppliesTheThreeFields_data() {
@@ -138,6 +143,44 @@ void TSettingsFormTest::anwendenAppliesTheThreeFields() {
     if (ants == 2000) {
         QCOMPARE(window->Garden().World().Generator().RandSeed(), seed);
     }
+}
+
+// The fields' limits (4 characters for the ant count, 2 for the speed) hold for typing only: a
+// replay's apply "4500" "0.2" "1.5" shows its speed whole, and "Anwenden" without a change keeps
+// the speed at 1.5; a loaded state's "1000000000" is shown whole too.
+void TSettingsFormTest::textsOfAReplayOrALoadAreShownWhole() {
+    QTemporaryDir dir;
+    const QString scenario = dir.filePath(QStringLiteral("apply.txt"));
+    {
+        QFile file(scenario);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("apply \"4500\" \"0.2\" \"1.5\"\n");
+    }
+    const auto window = ShowFreshWindow();
+    QVERIFY(window->StartReplay(scenario));
+    QVERIFY(!window->Replaying());
+    auto* speed = Child<QLineEdit>(*window, "Edit4");
+    QCOMPARE(speed->text(), QStringLiteral("1.5"));
+    QTest::mouseClick(Child<QPushButton>(*window, "D1"), Qt::LeftButton);
+    QCOMPARE(window->Garden().World().Settings().Speed, 1.5f);
+    QCOMPARE(speed->text(), QStringLiteral("1.5"));
+    // Typing is held to the limit again, once the text is cut back to it.
+    TypeInto(speed, QStringLiteral("345"));
+    QCOMPARE(speed->text(), QStringLiteral("34"));
+
+    TGarden saved;
+    saved.Start();
+    std::string text = FormatSavedState(saved);
+    const std::string panel = "panel \"2000\"";
+    text.replace(text.find(panel), panel.size(), "panel \"1000000000\"");
+    const QString state = dir.filePath(QStringLiteral("panel.wusel"));
+    {
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    QVERIFY(window->LoadState(state));
+    QCOMPARE(Child<QLineEdit>(*window, "Edit1")->text(), QStringLiteral("1000000000"));
 }
 
 WINDOW_TEST(TSettingsFormTest);

@@ -109,6 +109,7 @@ private slots:
     void placeAndSizeAreKept();
     void closingTheMainWindowClosesIt();
     void aLoadedColonyStartsTheSeriesAfresh();
+    void theSettingsInForceAreShown();
 
 private:
     QTemporaryDir settings_;
@@ -209,6 +210,21 @@ void TStatsWindowTest::figuresAreTheRunnersRowAtTheSameTick() {
     const TStatsSample& last = stats->Samples().Samples().back();
     const TStatsSample& before = stats->Samples().Samples()[StepsTaken / 100 - 2];
     QCOMPARE(bites.back().y(), static_cast<double>(last.Bites - before.Bites));
+}
+
+// A field's text can read otherwise than it looks: "0.3 " with a blank reads as 3, as the fields
+// read numbers; the statistics show what the colony uses.
+void TStatsWindowTest::theSettingsInForceAreShown() {
+    const auto window = ShowFreshWindow();
+    QVERIFY(Activate(*window));
+    Child<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("120"));
+    Child<QLineEdit>(*window, "Edit3")->setText(QStringLiteral("0.3 "));
+    Child<QLineEdit>(*window, "Edit4")->setText(QStringLiteral("5"));
+    QTest::mouseClick(Child<QPushButton>(*window, "D1"), Qt::LeftButton);
+    PressKey(Control(*window, "Edit1"), Qt::Key_F2);
+    TStatsWindow* stats = StatsWindow();
+    stats->Refresh();
+    QCOMPARE(Child<QLabel>(*stats, "settings")->text(), QStringLiteral("120 · 3 · 5"));
 }
 
 void TStatsWindowTest::csvIsTheRunnersSeries() {
