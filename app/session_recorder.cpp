@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <unistd.h>
@@ -147,4 +149,10 @@ void TSessionRecorder::Fail(const std::string& reason) {
     }
     throw TSessionRecordingError("cannot write the recording file \"" + path_ + "\": " + reason +
                                  (begun ? "; it ends at tick " + std::to_string(tick_) : ""));
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }

@@ -54,6 +54,9 @@ private:
     uint64_t tick_ = 0;    ///< the garden's tick count at the last line
 };
 
+/// The absolute form of Path, as a recording names its files.
+std::string AbsolutePath(const std::string& path);
+
 // A recording that cannot be written, or an action that no scenario line can hold; what() is
 // "cannot write the recording file "PATH": reason", and "; it ends at tick N" once it has begun.
 // The recorder takes no more after it.

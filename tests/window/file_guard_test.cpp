@@ -262,7 +262,7 @@ void TFileGuardTest::staleFilmFoldersAreRemovedAndLiveOnesKept() {
     QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{live, other}));
     {
         const TFilmFolder folder(parent);
-        QVERIFY(QFileInfo(folder.FilePath(QStringLiteral("x")))
+        QVERIFY(QFileInfo(QString::fromStdString(folder.FilePath("x")))
                     .dir()
                     .dirName()
                     .startsWith(QStringLiteral("wuselgarten-film-%1-").arg(getpid())));
