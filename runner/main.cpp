@@ -12,7 +12,7 @@
 #include "platform/temporary_files.h"
 #include "runner/counting_new.h"
 #include "runner/exit_status.h"
-#include "runner/run_stats.h"
+#include "runner/measure.h"
 #include "runner/runner.h"
 #include "runner/sweep_command.h"
 #include "runner/usage.h"
@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
         if (options.Stats) {
             TGarden garden;
             garden.Start(TWorldStart{.Seed = options.Seed});
-            const TRunStats stats =
+            const TMeasurement measurement =
                 RunCommandsMeasured(garden, commands, &CountedAllocations, tickFrames);
-            if (!WriteStandardOutput(FormatRunStats(stats))) {
+            if (!WriteStandardOutput(FormatMeasurement(measurement))) {
                 return ExitFailure;
             }
         } else {

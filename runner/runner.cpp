@@ -7,13 +7,13 @@
 
 #include "app/ant_figures.h"
 #include "app/saved_state.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "app/view_film_palette.h"
 #include "platform/film_palette.h"
 #include "platform/output_file.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
-#include "runner/state_dump.h"
 
 namespace {
 

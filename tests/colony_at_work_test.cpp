@@ -9,9 +9,9 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "colony/hormiguita.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/dump_lines.h"
 #include "support/invariants.h"
 

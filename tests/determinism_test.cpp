@@ -11,10 +11,10 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "colony/neighbour_filter.h"
 #include "platform/bitmap.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/every_tool_scenario.h"
 #include "support/filter_path_name.h"
 #include "support/fnv_hash.h"

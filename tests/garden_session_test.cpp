@@ -7,10 +7,10 @@
 
 #include "app/garden_session.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "platform/film_palette.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/program_start.h"
 #include "support/temp_dir.h"

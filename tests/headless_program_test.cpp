@@ -10,8 +10,8 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/dump_lines.h"
 #include "support/file_text.h"
 #include "support/program_run.h"

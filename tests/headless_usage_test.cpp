@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/program_run.h"
 #include "support/refusal.h"

@@ -11,11 +11,11 @@
 #include "app/garden.h"
 #include "app/knowledge_colours.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/view_picture.h"
 #include "app/view_strokes.h"
 #include "colony/census.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/colony_fixture.h"
 
 namespace {

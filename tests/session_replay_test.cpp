@@ -6,9 +6,9 @@
 #include "app/garden.h"
 #include "app/scenario.h"
 #include "app/session_replay.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/program_start.h"
 #include "support/temp_dir.h"
 

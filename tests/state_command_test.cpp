@@ -8,9 +8,9 @@
 
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/headless_program.h"
 #include "support/sysfs_refusal.h"

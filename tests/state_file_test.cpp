@@ -16,11 +16,11 @@
 
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "app/stats_table.h"
 #include "colony/ant_record.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/invariants.h"
 #include "support/program_start.h"

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
-#include "runner/state_dump.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "app/saved_state.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "modal_answers.h"
-#include "runner/state_dump.h"
 #include "support/file_size_limit.h"
 #include "window/film_folder.h"
 #include "window/screenshot.h"

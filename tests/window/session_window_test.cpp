@@ -11,10 +11,10 @@
 #include "app/mouse_tools.h"
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "modal_answers.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "window/window_session.h"
 #include "window_fixture.h"
 

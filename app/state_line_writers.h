@@ -6,10 +6,22 @@
 #include "world/Map.h"
 #include "world/scenery.h"
 
-// The text of the map's scenery and cells, which the state dump and the saved state write alike.
+// The writers of the lines of a state's text, which the state dump and the saved state share:
+// the fields, the scenery's words and the lines of the map's scenery and cells.
 
 /// The number's decimal digits, with a "-" before a negative one, whatever the locale.
 void AppendWholeNumber(std::string& out, int64_t value);
+/// A blank and the number's decimal digits.
+void AppendField(std::string& out, int64_t value);
+void AppendField(std::string& out, uint64_t value);
+/// A blank and the shortest text that reads back to the same float ("C" locale), as a saved
+/// state holds it.
+void AppendExactField(std::string& out, float value);
+/// A blank and the float as the state dump shows it (FormatFloat).
+void AppendShownField(std::string& out, float value);
+
+/// The word that starts a scenery object's line: "obstacle", "food" or "nest".
+const char* SceneryWord(TObjectKind kind);
 
 /// "cells N", then a line "cell ROW COLUMN" for each of the N cells that hold anything, in grid
 /// order, listing its entries in list order: " a<ID>" for an ant, " s<ID>" for scenery.
