@@ -134,14 +134,8 @@ std::string FormatSavedState(const TGarden& garden) {
     out += "\nnext-object";
     AppendField(out, int64_t{world.Scenery().Created()});
     AppendCounts(out, world.Counts());
-    out += "\nants";
-    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
     out += '\n';
-    for (const auto& ant : world.Colony().Ants) {
-        AppendAnt(out, *ant);
-    }
-    AppendObjectLines(out, map, AppendScenery);
-    AppendCellLines(out, map);
+    AppendColonyLines(out, world, AppendAnt, AppendScenery);
     AppendMask(out, world.StartMask());
     out += "end\n";
     return out;

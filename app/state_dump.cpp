@@ -48,7 +48,6 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
 } // namespace
 
 std::string FormatState(const TWorld& world) {
-    const TMap& map = world.Map();
     std::string out = "wuselgarten-state 1\ntick";
     AppendField(out, static_cast<int64_t>(world.TickCount()));
     out += "\nseed";
@@ -56,15 +55,8 @@ std::string FormatState(const TWorld& world) {
     out += "\nsettings";
     AppendShownField(out, world.Settings().Randomness);
     AppendShownField(out, world.Settings().Speed);
-    out += "\nants";
-    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
     out += '\n';
-    for (const auto& ant : world.Colony().Ants) {
-        AppendAnt(out, *ant);
-    }
-
-    AppendObjectLines(out, map, AppendScenery);
-    AppendCellLines(out, map);
+    AppendColonyLines(out, world, AppendAnt, AppendScenery);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "colony/world.h"
 #include "world/Map.h"
 #include "world/scenery.h"
 
@@ -46,4 +47,19 @@ template <class TLine> void AppendObjectLines(std::string& out, const TMap& map,
             }
         }
     });
+}
+
+/// "ants N", then the line that AntLine(out, ant) writes for each of the N ants in step order,
+/// then the objects' lines (SceneryLine) and the cells' lines.
+template <class TAntLine, class TSceneryLine>
+void AppendColonyLines(std::string& out, const TWorld& world, TAntLine antLine,
+                       TSceneryLine sceneryLine) {
+    out += "ants";
+    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
+    out += '\n';
+    for (const auto& ant : world.Colony().Ants) {
+        antLine(out, *ant);
+    }
+    AppendObjectLines(out, world.Map(), sceneryLine);
+    AppendCellLines(out, world.Map());
 }
