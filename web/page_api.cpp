@@ -132,6 +132,15 @@ EMSCRIPTEN_KEEPALIVE int32_t wg_paused() {
     return Session->Paused() ? 1 : 0;
 }
 
+/// The next view (F3); its name in the window's title, "Natur", "Wissen" or "Gespräche".
+EMSCRIPTEN_KEEPALIVE const char* wg_next_view() {
+    return Answer(std::string(ViewTitle(Session->NextView())));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* wg_view() {
+    return Answer(std::string(ViewTitle(Session->View())));
+}
+
 EMSCRIPTEN_KEEPALIVE int32_t wg_recording() {
     return Session->Recording() ? 1 : 0;
 }
@@ -166,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* wg_panel_texts() {
 
 /// The frame as RGBA bytes, width x height of them; see wg_frame_width and wg_frame_height.
 EMSCRIPTEN_KEEPALIVE const uint32_t* wg_frame() {
-    FramePixels(Session->Garden().World().Map().Frame().Bitmap(), Pixels);
+    FramePixels(Session->FrameBitmap(), Pixels);
     return Pixels.data();
 }
 

@@ -41,6 +41,29 @@ TPageSession::TPageSession(uint32_t seed)
     garden_.ComposeFrame();
 }
 
+const TBitmap& TPageSession::FrameBitmap() {
+    if (!garden_.HasFrame()) {
+        garden_.ComposeFrame();
+    }
+    if (view_ == TView::Nature) {
+        return garden_.World().Map().Frame().Bitmap();
+    }
+    return viewPicture_.Compose(garden_.World(), view_, &conversations_).Bitmap();
+}
+
+TView TPageSession::NextView() {
+    view_ = ::NextView(view_);
+    ObserveMeetings();
+    return view_;
+}
+
+void TPageSession::ObserveMeetings() {
+    if (view_ != TView::Conversations) {
+        conversations_.Clear();
+    }
+    garden_.World().SetExchangeObserver(view_ == TView::Conversations ? &conversations_ : nullptr);
+}
+
 uint64_t TPageSession::TickCount() const {
     return garden_.World().TickCount();
 }
@@ -55,7 +78,8 @@ int32_t TPageSession::RunTicks(int32_t count, double budgetMilliseconds) {
                 replay_.reset();
             }
         }
-        garden_.Tick();
+        // The page shows a frame per animation frame, not per tick: FrameBitmap composes it.
+        garden_.Tick(TFrameUse::Skip);
         samples_.AfterTick(garden_.World());
         trails_.AfterTick(garden_.World());
         if (replay_) {
@@ -168,6 +192,8 @@ void TPageSession::Restart(TGarden garden) {
     garden_ = std::move(garden);
     samples_.Clear();
     trails_.Clear();
+    conversations_.Clear();
+    ObserveMeetings();
     garden_.ComposeFrame();
 }
 

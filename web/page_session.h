@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/conversations.h"
 #include "app/garden.h"
 #include "app/pace_ladder.h"
 #include "app/session_recorder.h"
@@ -12,6 +13,8 @@
 #include "app/stats_samples.h"
 #include "app/tick_schedule.h"
 #include "app/trail_map.h"
+#include "app/view_kind.h"
+#include "app/view_picture.h"
 
 // The page's colony and what goes with it, as the window holds them: the garden, the statistics
 // series and the trail map that follow every tick, a recording the user asked for, a replay, and
@@ -70,6 +73,12 @@ public:
     void Replay(const std::string& scenario);
     bool Replaying() const { return replay_.has_value(); }
 
+    /// The picture of the view shown, from the frame of the colony as it stands (composed if no
+    /// tick did since the last change).
+    const TBitmap& FrameBitmap();
+    /// The next view, as F3 cycles them: Natur, Wissen, Gespräche.
+    TView NextView();
+    TView View() const { return view_; }
     TGarden& Garden() { return garden_; }
     const TStatsSamples& Samples() const { return samples_; }
     const TTrailMap& Trails() const { return trails_; }
@@ -80,6 +89,8 @@ private:
     void SaveTo(const std::string& path) const;
     /// Starts the schedule of a fixed pace at now.
     void StartSchedule();
+    /// Tells the world of the meetings while the conversations view needs them.
+    void ObserveMeetings();
     /// The garden replaced by a new one; the series and the map start anew.
     void Restart(TGarden garden);
 
@@ -89,6 +100,10 @@ private:
     std::unique_ptr<TSessionRecorder> recorder_;
     std::unique_ptr<TSessionRecorder> log_;
     std::optional<TSessionReplay> replay_;
+    TView view_ = TView::Nature;
+    /// The colony's talk while the conversations view shows it.
+    TConversations conversations_;
+    TViewPicture viewPicture_;
     TPaceLadder pace_;
     TTickSchedule schedule_;
     bool paused_ = false;

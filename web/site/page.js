@@ -15,7 +15,7 @@ let nextId = 1;
 const pending = new Map();
 let latest = null; // the newest frame not yet drawn
 let frameAsked = false;
-let state = { tick: 0, paused: false, pace: 0, recording: false, replaying: false, ticksPerSecond: 0 };
+let state = { tick: 0, paused: false, pace: 0, recording: false, replaying: false, ticksPerSecond: 0, view: 'Natur' };
 let ready;
 const started = new Promise((resolve, reject) => (ready = { resolve, reject }));
 
@@ -90,6 +90,7 @@ function takeState(data) {
         recording: data.recording,
         replaying: data.replaying,
         ticksPerSecond: data.ticksPerSecond,
+        view: data.view,
     };
     $('pause').textContent = state.paused ? 'Weiter' : 'Pause';
     $('pause').setAttribute('aria-pressed', String(state.paused));
@@ -103,6 +104,9 @@ function takeState(data) {
 /// replay, as the window's title shows them.
 function showStatus() {
     const parts = [`Takt ${state.tick.toLocaleString('de-DE')}`];
+    if (state.view !== 'Natur') {
+        parts.push(state.view);
+    }
     if (state.paused) {
         parts.push('Pause');
     } else if (state.pace > 0) {
@@ -378,6 +382,7 @@ async function openLink() {
 const Keys = [
     { keys: ['F1'], shown: 'F1', button: 'help', meaning: 'diese Hilfe zeigen', action: () => openHelp() },
     { keys: ['F2'], shown: 'F2', button: 'stats', meaning: 'die Statistik zeigen und wieder schließen (dort auch mit Esc): Zahlen, Verläufe und die Spurenkarte', action: () => toggleStats() },
+    { keys: ['F3'], shown: 'F3', button: 'view', meaning: 'die Ansicht wechseln: Natur (das Feld), Wissen (jede Ameise in der Farbe ihres frischesten Wissens über das, was sie sucht: rot von Futter, blau von einem Eingang, grau nichts gehört) und Gespräche (die Austausche von Wissen der letzten 100 Takte, die mit einem Halt in einer anderen Farbe); die Statuszeile nennt die Ansicht', action: () => request('view') },
     { keys: [' '], shown: 'Leertaste', button: 'pause', meaning: 'anhalten und weiterlaufen lassen (wenn kein Eingabefeld den Fokus hat); angehalten zeigen Klicks ins Feld und „Anwenden“ ihre Wirkung sofort', action: () => request('pause') },
     { keys: ['F6'], shown: 'F6', button: 'step', meaning: 'angehalten: einen Takt weiter', action: () => request('step') },
     { keys: ['F7'], shown: 'F7', button: 'slower', meaning: 'langsamer: 480, 240, 120, 60, 30, 15 Takte/s', action: () => request('slower') },

@@ -48,6 +48,7 @@ function state() {
         recording: M._wg_recording() !== 0,
         replaying: M._wg_replaying() !== 0,
         ticksPerSecond: rate.perSecond,
+        view: call('wg_view', true),
     };
 }
 
@@ -132,6 +133,10 @@ const handlers = {
     },
     step() {
         return M._wg_step() ? {} : { error: 'Ein Schritt geht nur angehalten.' };
+    },
+    view() {
+        call('wg_next_view', true);
+        return {};
     },
     slower() {
         M._wg_change_pace(-1);

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateRawSync } from 'node:zlib';
@@ -95,9 +95,9 @@ async function canvasRgb(page) {
     return rgb;
 }
 
-async function assertCanvasIsNativeSnapshot(page, name) {
+async function assertCanvasIsNativeSnapshot(page, name, view = '') {
     const tick = await frameShown(page);
-    const dir = native(name, `tick ${tick}\nsnapshot frame.png\n`);
+    const dir = native(name, `tick ${tick}\nsnapshot frame.png${view ? ` view ${view}` : ''}\n`);
     const snapshot = pngFilePixels(join(dir, 'frame.png'));
     assert.equal(snapshot.width, 640);
     assert.ok((await canvasRgb(page)).equals(snapshot.rgb), `the canvas at tick ${tick} differs`);
@@ -113,15 +113,20 @@ async function downloadsOf(page, name) {
     return dir;
 }
 
+/// Waits up to 10 s for a finished download in Dir whose name Matches; its name, or none.
+async function finishedDownload(dir, matches) {
+    const find = () => readdirSync(dir).find(matches);
+    for (let wait = 0; wait < 200 && !(find() && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    return find();
+}
+
 /// Clicks the button and waits for the download of the file it offers; the file's path.
 async function downloaded(page, dir, button, name) {
     await page.click(button);
-    const path = join(dir, name);
-    for (let wait = 0; wait < 200 && !(existsSync(path) && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
-        await new Promise((done) => setTimeout(done, 50));
-    }
-    assert.ok(existsSync(path), `${button} offered no ${name}: ${readdirSync(dir)}`);
-    return path;
+    assert.ok(await finishedDownload(dir, (file) => file === name), `${button} offered no ${name}`);
+    return join(dir, name);
 }
 
 /// Clicks the field point (X, Y) through the canvas, however it is scaled.
@@ -140,6 +145,34 @@ test('the page loads, shows the start word and the frames of the native runner',
     assert.equal(await assertCanvasIsNativeSnapshot(page, 'start'), 0);
     await shot(page, 'page');
     assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+test('F3 cycles the views as the window does, drawn as the runner draws them', async () => {
+    const page = await pausedPage();
+    await page.click('input[name="RG1"][value="1"]');
+    await clickField(page, 330, 250);
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 150);
+    await call(page, 'pause');
+    await page.keyboard.press('F3');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Wissen');
+    assert.match(await page.$eval('#status', (s) => s.textContent), /Wissen/);
+    const session = (await call(page, 'share')).text;
+    const tick = await frameShown(page);
+    const dir = native('view', `${session}snapshot frame.png view wissen\n`);
+    assert.ok(pngFilePixels(join(dir, 'frame.png')).rgb.equals(await canvasRgb(page)),
+        `the knowledge view at tick ${tick} differs`);
+    await shot(page, 'view-knowledge');
+    await page.click('#view');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Gespräche');
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await call(page, 'pause');
+    await frameShown(page);
+    await shot(page, 'view-conversations');
+    await page.keyboard.press('F3');
+    await page.waitForFunction(() => window.wuselgarten.state().view === 'Natur');
     await page.close();
 });
 
@@ -253,7 +286,7 @@ test('the help and the statistics open', async () => {
     await page.click('#help');
     await page.waitForSelector('#helpDialog[open]');
     const rows = await page.$$eval('#helpKeys tbody tr', (r) => r.map((row) => row.cells[0].textContent));
-    assert.deepEqual(rows.slice(0, 3), ['F1', 'F2', 'Leertaste']);
+    assert.deepEqual(rows.slice(0, 4), ['F1', 'F2', 'F3', 'Leertaste']);
     assert.ok(rows.includes('Strg+S') && rows.includes('Alt+L') && rows.includes('Eingabetaste'));
     await shot(page, 'help');
     await page.keyboard.press('Escape');
@@ -287,7 +320,7 @@ test('a film of the field as WebM', async () => {
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
     await page.waitForFunction(() => !document.getElementById('message').hidden);
-    const name = readdirSync(downloads).find((file) => file.endsWith('.webm'));
+    const name = await finishedDownload(downloads, (file) => file.endsWith('.webm'));
     assert.ok(name, 'no film offered');
     assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
         'the film is no WebM');
