@@ -316,7 +316,11 @@ test('a film of the field as WebM', async () => {
     await call(page, 'pause');
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film beenden');
-    await page.waitForFunction(() => window.wuselgarten.state().tick > 200);
+    // Half a second of film at least, however fast the colony goes: a film of a few frames'
+    // time may hold no frame at all.
+    const drawn = await page.evaluate(() => window.wuselgarten.cadence.drawn);
+    await page.waitForFunction((from) => window.wuselgarten.state().tick > 200 &&
+        window.wuselgarten.cadence.drawn >= from + 30, {}, drawn);
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
     await page.waitForFunction(() => !document.getElementById('message').hidden);
