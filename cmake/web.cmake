@@ -10,10 +10,12 @@ if(NOT EXISTS "${WUSEL_WEB_RESOURCES}")
                         "target web-resources; ./dev web build makes both")
 endif()
 
-# SIMD128 (every current browser and node has it) for the neighbour filter's vector path; the
-# compiler may vectorise elsewhere too, with the same bits: it never reassociates floating point.
-add_compile_options(-fwasm-exceptions -msimd128)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# SIMD128 (every browser that has WebAssembly's exceptions but Safari before 16.4) for the
+# neighbour filter's vector path; the compiler may vectorise elsewhere too, with the same bits: it
+# never reassociates floating point. Link-time optimisation lets it inline across the layers'
+# libraries: 6 % fewer instructions and 10 to 15 % more ticks per second with 2000 dispersed ants.
+add_compile_options(-fwasm-exceptions -msimd128 -flto)
+add_link_options(-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1)
 
 include(cmake/layers.cmake)
 # What needs libjpeg, libpng, giflib, FreeType or fontconfig has a counterpart in platform/web/.
