@@ -14,6 +14,7 @@
 struct TAntRecord;
 struct TColonySettings;
 struct TStepContext;
+struct TPerceptionWalk;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
 using TAntId = int64_t;
@@ -129,11 +130,10 @@ private:
     TEntryTag OtherTag() const;
     /// Perceive's walk over one cell: over its entries From .. To - 1, all of them ants, through
     /// the context's neighbour filter; over a cell with scenery, scenery entry by scenery entry and
-    /// the ants between them through the filter. HeadingLength is VectorLength(Direction), kept
-    /// up to date.
+    /// the ants between them through the filter. Walk holds what the walk keeps from cell to cell.
     void PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from, size_t to,
-                      float& headingLength);
-    void PerceiveEntries(const TStepContext& context, const TGridList& cell, float& headingLength);
+                      TPerceptionWalk& walk);
+    void PerceiveEntries(const TStepContext& context, const TGridList& cell, TPerceptionWalk& walk);
     /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
     TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
                        float& headingLength);

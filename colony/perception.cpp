@@ -40,6 +40,14 @@ void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMa
 
 } // namespace
 
+/// What Perceive's walk keeps from cell to cell: the query of the neighbour filter, its other tag
+/// following the ant's mode, and the heading's length, which the contact test divides by, worked
+/// out when first needed and kept while the heading stays (a negative value until then).
+struct TPerceptionWalk {
+    TNeighbourQuery Query;
+    float HeadingLength = -1.0f;
+};
+
 // The ant walks the cells of its block in place, row by row and column by column, each cell's
 // entries in list order: the order in which collecting them into one list would give them. A
 // cell holding neither scenery nor an ant of the other mode has nothing to react to (an ant of
@@ -71,9 +79,8 @@ void THormiguita::Perceive(const TStepContext& context) {
     const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
     const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
     const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
-    // The heading's length, which the contact test divides by: worked out when first needed and
-    // kept while the heading stays (a negative value until then).
-    float headingLength = -1.0f;
+    TPerceptionWalk walk{NeighbourQuery(Position.X, Position.Y, Position.Z, OtherTag(),
+                                        settings.MeetRange, settings.ContactRange, BestCounter)};
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
         for (int64_t column = left; column <= right; ++column) {
@@ -82,10 +89,10 @@ void THormiguita::Perceive(const TStepContext& context) {
             const TCellCounts& counts = map.Counts(r, c);
             entries += static_cast<uint64_t>(counts.All());
             if (counts.Of(TEntryTag::Scenery) > 0) {
-                PerceiveEntries(context, map.Cell(r, c), headingLength);
+                PerceiveEntries(context, map.Cell(r, c), walk);
             } else if (counts.Of(OtherTag()) > 0) {
                 const TGridList& cell = map.Cell(r, c);
-                PerceiveAnts(context, cell, 0, cell.Size(), headingLength);
+                PerceiveAnts(context, cell, 0, cell.Size(), walk);
             }
         }
     }
@@ -97,15 +104,9 @@ TEntryTag THormiguita::OtherTag() const {
 }
 
 void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from,
-                               size_t to, float& headingLength) {
+                               size_t to, TPerceptionWalk& walk) {
     const TColonySettings& settings = context.Settings;
-    TNeighbourQuery query;
-    query.X = Position.X;
-    query.Y = Position.Y;
-    query.Z = Position.Z;
-    query.Other = OtherTag();
-    query.MeetBound = PrefilterBound(settings.MeetRange);
-    query.ContactBound = PrefilterBound(settings.ContactRange);
+    TNeighbourQuery& query = walk.Query;
     // The filter takes chunks that start at a multiple of ChunkEntries; the entries of the first
     // chunk before From are dropped from its answer.
     for (size_t first = from / ChunkEntries * ChunkEntries; first < to; first += ChunkEntries) {
@@ -126,14 +127,14 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
             const int64_t partner = cell.Partners()[first + j];
             if (met != this && (partner == NoAnt || partner == Id)) {
                 CountMeeting(context, *this, *met,
-                             MeetEntry(settings, cell, first + j, headingLength));
+                             MeetEntry(settings, cell, first + j, walk.HeadingLength));
             }
         }
     }
 }
 
 void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& cell,
-                                  float& headingLength) {
+                                  TPerceptionWalk& walk) {
     size_t i = 0;
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
@@ -144,7 +145,7 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
                                 ? static_cast<size_t>(static_cast<const TEntryTag*>(scenery) - tags)
                                 : cell.Size();
         if (ants > i) {
-            PerceiveAnts(context, cell, i, ants, headingLength);
+            PerceiveAnts(context, cell, i, ants, walk);
             i = ants;
             continue;
         }
@@ -154,7 +155,7 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
         case TObjectKind::Ant:
             CountMeeting(context, *this, *entry,
                          Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
-                              static_cast<const THormiguita&>(*entry), headingLength));
+                              static_cast<const THormiguita&>(*entry), walk.HeadingLength));
             break;
         case TObjectKind::Obstacle:
             context.Counts.ObstacleTurns +=
@@ -167,8 +168,9 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
             VisitNest(context, static_cast<TCueva&>(*entry));
             break;
         }
-        // Scenery may have turned the ant.
-        headingLength = -1.0f;
+        // Scenery may have turned the ant, and food or a nest changed its mode.
+        walk.HeadingLength = -1.0f;
+        walk.Query.Other = OtherTag();
         if (!usedUp) {
             ++i; // a used-up food source is gone, and the next entry has moved into its place
         }
