@@ -19,12 +19,15 @@ WUSEL_AVX512_TARGET uint64_t FilterAvx512(const TGridList& cell, size_t first, s
     const float* ys = cell.Y() + first;
     const TEntryTag* tags = cell.Tags() + first;
     const int64_t* counters = cell.Counters() + first;
+    const int64_t* partners = cell.Partners() + first;
     const __m512 x = _mm512_set1_ps(query.X);
     const __m512 y = _mm512_set1_ps(query.Y);
     const __m512 zz = _mm512_set1_ps(query.ZSquares);
     const __m512 meet = _mm512_set1_ps(query.MeetBound);
     const __m512 contact = _mm512_set1_ps(query.ContactBound);
     const __m512i best = _mm512_set1_epi64(query.BestCounter);
+    const __m512i none = _mm512_set1_epi64(NoPartner);
+    const __m512i self = _mm512_set1_epi64(query.Id);
     const __m128i other = _mm_set1_epi8(static_cast<char>(query.Other));
     uint64_t mask = 0;
     // The last group may reach fifteen entries past the chunk, within the cell's room (First is a
@@ -50,7 +53,14 @@ WUSEL_AVX512_TARGET uint64_t FilterAvx512(const TGridList& cell, size_t first, s
             static_cast<uint32_t>(
                 _mm512_cmpgt_epi64_mask(best, _mm512_loadu_si512(counters + j + 8)))
                 << 8;
-        mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
+        const __m512i low = _mm512_loadu_si512(partners + j);
+        const __m512i high = _mm512_loadu_si512(partners + j + 8);
+        const auto free = static_cast<uint32_t>(_mm512_cmpeq_epi64_mask(low, none) |
+                                                _mm512_cmpeq_epi64_mask(low, self)) |
+                          static_cast<uint32_t>(_mm512_cmpeq_epi64_mask(high, none) |
+                                                _mm512_cmpeq_epi64_mask(high, self))
+                              << 8;
+        mask |= static_cast<uint64_t>(near & (close | fresher) & free) << j;
     }
     return count >= 64 ? mask : mask & ((uint64_t{1} << count) - 1);
 }

@@ -28,6 +28,7 @@ uint64_t FilterScalar(const TGridList& cell, size_t first, size_t count,
     const float* ys = cell.Y() + first;
     const TEntryTag* tags = cell.Tags() + first;
     const int64_t* counters = cell.Counters() + first;
+    const int64_t* partners = cell.Partners() + first;
     uint64_t mask = 0;
     for (size_t j = 0; j < count; ++j) {
         if (tags[j] != query.Other) {
@@ -40,6 +41,9 @@ uint64_t FilterScalar(const TGridList& cell, size_t first, size_t count,
             continue;
         }
         if (squares >= query.ContactBound && counters[j] >= query.BestCounter) {
+            continue;
+        }
+        if (partners[j] != NoPartner && partners[j] != query.Id) {
             continue;
         }
         mask |= uint64_t{1} << j;
@@ -59,6 +63,7 @@ uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
     const float* ys = cell.Y() + first;
     const TEntryTag* tags = cell.Tags() + first;
     const int64_t* counters = cell.Counters() + first;
+    const int64_t* partners = cell.Partners() + first;
     const __m128 x = _mm_set1_ps(query.X);
     const __m128 y = _mm_set1_ps(query.Y);
     const __m128 zz = _mm_set1_ps(query.ZSquares);
@@ -84,14 +89,22 @@ uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
             continue;
         }
         const int close = _mm_movemask_ps(_mm_cmpnge_ps(squares, contact));
-        // SSE2 compares no 64-bit integers; the counters are compared one by one.
+        // SSE2 compares no 64-bit integers; the counters and partners are compared one by one.
         int fresher = 0;
-        for (int k = 0; k < 4; ++k) {
-            fresher |= counters[j + static_cast<size_t>(k)] < query.BestCounter ? 1 << k : 0;
+        int free = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int bit = 1 << k;
+            fresher |= counters[j + k] < query.BestCounter ? bit : 0;
+            free |= partners[j + k] == NoPartner || partners[j + k] == query.Id ? bit : 0;
         }
-        mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
+        mask |= static_cast<uint64_t>(near & (close | fresher) & free) << j;
     }
     return mask & ChunkBits(count);
+}
+
+/// The sign bits of the four 64-bit lanes of a comparison.
+__attribute__((target("avx2"))) int Avx2Bits(__m256i lanes) {
+    return _mm256_movemask_pd(_mm256_castsi256_pd(lanes));
 }
 
 __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_t first,
@@ -100,12 +113,15 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_
     const float* ys = cell.Y() + first;
     const TEntryTag* tags = cell.Tags() + first;
     const int64_t* counters = cell.Counters() + first;
+    const int64_t* partners = cell.Partners() + first;
     const __m256 x = _mm256_set1_ps(query.X);
     const __m256 y = _mm256_set1_ps(query.Y);
     const __m256 zz = _mm256_set1_ps(query.ZSquares);
     const __m256 meet = _mm256_set1_ps(query.MeetBound);
     const __m256 contact = _mm256_set1_ps(query.ContactBound);
     const __m256i best = _mm256_set1_epi64x(query.BestCounter);
+    const __m256i none = _mm256_set1_epi64x(NoPartner);
+    const __m256i self = _mm256_set1_epi64x(query.Id);
     const __m128i other = _mm_set1_epi8(static_cast<char>(query.Other));
     assert(first % 64 == 0 && first + (count + 7) / 8 * 8 <= cell.Capacity());
     uint64_t mask = 0;
@@ -128,13 +144,17 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_
         }
         const int close = _mm256_movemask_ps(_mm256_cmp_ps(squares, contact, _CMP_NGE_UQ));
         const auto* ages = reinterpret_cast<const __m256i*>(counters + j);
-        const int fresher =
-            _mm256_movemask_pd(
-                _mm256_castsi256_pd(_mm256_cmpgt_epi64(best, _mm256_loadu_si256(ages)))) |
-            _mm256_movemask_pd(
-                _mm256_castsi256_pd(_mm256_cmpgt_epi64(best, _mm256_loadu_si256(ages + 1))))
-                << 4;
-        mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
+        const int fresher = Avx2Bits(_mm256_cmpgt_epi64(best, _mm256_loadu_si256(ages))) |
+                            Avx2Bits(_mm256_cmpgt_epi64(best, _mm256_loadu_si256(ages + 1))) << 4;
+        const auto* stopped = reinterpret_cast<const __m256i*>(partners + j);
+        const __m256i low = _mm256_loadu_si256(stopped);
+        const __m256i high = _mm256_loadu_si256(stopped + 1);
+        const int free = Avx2Bits(_mm256_or_si256(_mm256_cmpeq_epi64(low, none),
+                                                  _mm256_cmpeq_epi64(low, self))) |
+                         Avx2Bits(_mm256_or_si256(_mm256_cmpeq_epi64(high, none),
+                                                  _mm256_cmpeq_epi64(high, self)))
+                             << 4;
+        mask |= static_cast<uint64_t>(near & (close | fresher) & free) << j;
     }
     return mask & ChunkBits(count);
 }
@@ -167,7 +187,7 @@ float FilterBound(double limit) {
 }
 
 TNeighbourQuery NeighbourQuery(float x, float y, float z, TEntryTag other, double meetRange,
-                               double contactRange, int64_t bestCounter) {
+                               double contactRange, int64_t bestCounter, int64_t id) {
     // The meeting's third difference: the other ant's 0 less Z, in double and rounded to float.
     const auto dz = static_cast<float>(0.0 - static_cast<double>(z));
     return TNeighbourQuery{.X = x,
@@ -176,7 +196,8 @@ TNeighbourQuery NeighbourQuery(float x, float y, float z, TEntryTag other, doubl
                            .Other = other,
                            .MeetBound = FilterBound(meetRange),
                            .ContactBound = FilterBound(contactRange),
-                           .BestCounter = bestCounter};
+                           .BestCounter = bestCounter,
+                           .Id = id};
 }
 
 TNeighbourFilter NeighbourFilter(TFilterPath path) {

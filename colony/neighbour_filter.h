@@ -7,6 +7,9 @@
 
 #include "world/grid_list.h"
 
+/// The partner in the entry of an ant that has stopped for no other.
+constexpr int64_t NoPartner = -1;
+
 /// What the prefilter of a walking ant's neighbours compares every entry of a cell with.
 struct TNeighbourQuery {
     float X = 0.0f; ///< the walking ant's position
@@ -16,11 +19,12 @@ struct TNeighbourQuery {
     float MeetBound = 0.0f;                  ///< FilterBound(MeetRange)
     float ContactBound = 0.0f;               ///< FilterBound(ContactRange)
     int64_t BestCounter = 0;                 ///< the walking ant's BestCounter
+    int64_t Id = 0;                          ///< the walking ant's identity
 };
 
-/// The query of an ant at (X, Y, Z) whose meetings react within the two ranges.
+/// The query of the ant Id at (X, Y, Z) whose meetings react within the two ranges.
 TNeighbourQuery NeighbourQuery(float x, float y, float z, TEntryTag other, double meetRange,
-                               double contactRange, int64_t bestCounter);
+                               double contactRange, int64_t bestCounter, int64_t id);
 
 /// The bound that a float sum of squares at or above says the meeting's distance is surely at
 /// or beyond the limit; NaN, so that no comparison holds and nothing is decided, for a limit
@@ -28,10 +32,11 @@ TNeighbourQuery NeighbourQuery(float x, float y, float z, TEntryTag other, doubl
 float FilterBound(double limit);
 
 /// Bit J set for every entry First + J (J < Count <= 64) of the cell that the meeting of two ants
-/// could react to: an ant of the other mode whose float sum of squares is below the meeting
-/// bound, and either below the contact bound or with a counter below the best counter. Every
-/// other entry is one the meeting leaves as it is: of the same mode (or scenery), surely too far,
-/// or too far for a contact with nothing fresher to tell. Each path forms the float sums of
+/// could react to: an ant of the other mode that has stopped for no other ant than the walking
+/// one (its partner is NoPartner or Id), whose float sum of squares is below the meeting bound,
+/// and either below the contact bound or with a counter below the best counter. Every other entry
+/// is one the meeting leaves as it is: of the same mode (or scenery), taken, surely too far, or
+/// too far for a contact with nothing fresher to tell. Each path forms the float sums of
 /// squares alike, dx * dx + dy * dy, then + ZSquares, with dx = x - X and dy = y - Y, every
 /// operation a float one of its own, and compares them as not at or above the bounds (a NaN
 /// passes), so that each gives the same bits. First is a multiple of 64, so that the vector

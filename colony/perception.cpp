@@ -20,6 +20,8 @@ double SquaredLength(const TVector3& v) {
     return ::SquaredLength(v.X, v.Y, v.Z);
 }
 
+static_assert(NoAnt == NoPartner, "the filter knows the partner of an ant that has none");
+
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
@@ -80,7 +82,8 @@ void THormiguita::Perceive(const TStepContext& context) {
     const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
     const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
     TPerceptionWalk walk{NeighbourQuery(Position.X, Position.Y, Position.Z, OtherTag(),
-                                        settings.MeetRange, settings.ContactRange, BestCounter)};
+                                        settings.MeetRange, settings.ContactRange, BestCounter,
+                                        Id)};
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
         for (int64_t column = left; column <= right; ++column) {
@@ -121,11 +124,9 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            // In a crowd, half the ants passed have stopped for another this tick, which ends the
-            // meeting before anything changes; that is told here at once.
+            // The ant's own entry carries the other tag once food or a nest has changed its mode.
             const TMapObject* met = cell.List()[first + j];
-            const int64_t partner = cell.Partners()[first + j];
-            if (met != this && (partner == NoAnt || partner == Id)) {
+            if (met != this) {
                 CountMeeting(context, *this, *met,
                              MeetEntry(settings, cell, first + j, walk.HeadingLength));
             }

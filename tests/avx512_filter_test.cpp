@@ -20,7 +20,8 @@
 namespace {
 
 // Crowds of up to 200 entries of all three tags round the walking ant, many of them right at the
-// meeting or the contact range, with counters on both sides of its best counter, filtered chunk
+// meeting or the contact range, with counters on both sides of its best counter and partners of
+// every kind, filtered chunk
 // by chunk as the walk filters them, for ants of either mode.
 TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
     std::mt19937 random(26);
@@ -28,13 +29,15 @@ TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
     const TNeighbourFilter scalar = NeighbourFilter(TFilterPath::Scalar);
     const TEntryTag tags[] = {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery};
     const float ranges[] = {30.0f, 5.0f};
+    // None, the walking ant (7) or another ant.
+    const int64_t partners[] = {NoPartner, 7, 3};
     size_t chunks = 0;
     for (int round = 0; round < 300; ++round) {
         const float ax = 200.0f + static_cast<float>(random() % 1000) / 7.0f;
         const float ay = 150.0f + static_cast<float>(random() % 1000) / 9.0f;
         const TEntryTag other = tags[random() % 2];
-        const TNeighbourQuery query =
-            NeighbourQuery(ax, ay, 0.0f, other, 30.0, 5.0, static_cast<int64_t>(random() % 1000));
+        const TNeighbourQuery query = NeighbourQuery(ax, ay, 0.0f, other, 30.0, 5.0,
+                                                     static_cast<int64_t>(random() % 1000), 7);
         std::vector<std::unique_ptr<TMarker>> objects;
         TGridList cell;
         const size_t size = random() % 200;
@@ -47,8 +50,8 @@ TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
             const auto y = static_cast<float>(query.Y + dy);
             objects.push_back(std::make_unique<TMarker>());
             cell.Add(*objects.back(),
-                     TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i), -1,
-                                 static_cast<int64_t>(random() % 2000)},
+                     TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i),
+                                 partners[random() % 3], static_cast<int64_t>(random() % 2000)},
                      pool);
         }
         for (size_t first = 0; first < cell.Size(); first += 64) {

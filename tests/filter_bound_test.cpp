@@ -18,8 +18,9 @@ namespace {
 
 // The filter compares float sums of squares with float bounds; whatever the ranges and the
 // positions, it must pass every entry whose meeting could react, as the meeting itself decides:
-// an ant of the other mode at a distance below the meeting range, and below the contact range or
-// with a fresher counter. With the usual ranges it must also drop what lies clearly beyond them.
+// an ant of the other mode that has stopped for no other ant, at a distance below the meeting
+// range, and below the contact range or with a fresher counter. With the usual ranges it must also
+// drop what lies clearly beyond them.
 
 /// The meeting's distance between (X, Y, 0) and the walking ant at (AX, AY, AZ).
 float MeetingDistance(float x, float y, float ax, float ay, float az) {
@@ -63,6 +64,8 @@ TEST_P(FilterBoundTest, PassesEveryEntryWhoseMeetingCouldReact) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     const TEntryTag tags[] = {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery};
+    // None, the walking ant (7) or another ant.
+    const int64_t partners[] = {NoPartner, 7, 3};
     TCellBlockPool pool(TGridList::EntryBytes);
     for (const TRanges& ranges : Ranges) {
         size_t reacting = 0;
@@ -73,7 +76,7 @@ TEST_P(FilterBoundTest, PassesEveryEntryWhoseMeetingCouldReact) {
             const TEntryTag other = tags[random() % 2];
             const auto best = static_cast<int64_t>(random() % 1000);
             const TNeighbourQuery query =
-                NeighbourQuery(ax, ay, az, other, ranges.Meet, ranges.Contact, best);
+                NeighbourQuery(ax, ay, az, other, ranges.Meet, ranges.Contact, best, 7);
             std::vector<std::unique_ptr<TMarker>> objects;
             TGridList cell;
             const size_t size = random() % 150;
@@ -88,8 +91,8 @@ TEST_P(FilterBoundTest, PassesEveryEntryWhoseMeetingCouldReact) {
                 const auto y = static_cast<float>(ay + distance * std::sin(angle));
                 objects.push_back(std::make_unique<TMarker>());
                 cell.Add(*objects.back(),
-                         TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i), -1,
-                                     static_cast<int64_t>(random() % 2000)},
+                         TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i),
+                                     partners[random() % 3], static_cast<int64_t>(random() % 2000)},
                          pool);
             }
             for (size_t first = 0; first < cell.Size(); first += 64) {
@@ -98,14 +101,16 @@ TEST_P(FilterBoundTest, PassesEveryEntryWhoseMeetingCouldReact) {
                 for (size_t j = 0; j < count; ++j) {
                     const TEntryFacts facts = cell.Facts(first + j);
                     const float d = MeetingDistance(facts.X, facts.Y, ax, ay, az);
-                    const bool reacts = facts.Tag == other && d < ranges.Meet &&
+                    const bool free = facts.Partner == NoPartner || facts.Partner == 7;
+                    const bool reacts = facts.Tag == other && free && d < ranges.Meet &&
                                         (d < ranges.Contact || facts.Counter < best);
                     const bool passed = (bits >> j & 1) != 0;
                     reacting += reacts ? 1 : 0;
                     ASSERT_TRUE(passed || !reacts) << "meeting range " << ranges.Meet << ", entry "
                                                    << first + j << " at distance " << d;
-                    // With the defaults, what lies a thousandth beyond the ranges is dropped.
-                    const bool beyond = facts.Tag != other || d > 1.001f * ranges.Meet ||
+                    // With the defaults, what lies a thousandth beyond the ranges, or is taken, is
+                    // dropped.
+                    const bool beyond = facts.Tag != other || !free || d > 1.001f * ranges.Meet ||
                                         (d > 1.001f * ranges.Contact && facts.Counter >= best);
                     if (ranges.Meet == 30.0f && beyond) {
                         ASSERT_FALSE(passed) << "entry " << first + j << " at distance " << d;
