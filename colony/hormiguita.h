@@ -15,6 +15,7 @@ struct TAntRecord;
 struct TColonySettings;
 struct TStepContext;
 struct TPerceptionWalk;
+struct TMeetLimits;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
 using TAntId = int64_t;
@@ -134,11 +135,11 @@ private:
     void PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from, size_t to,
                       TPerceptionWalk& walk);
     void PerceiveEntries(const TStepContext& context, const TGridList& cell, TPerceptionWalk& walk);
-    /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
-    TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
-                       float& headingLength);
-    TMeeting Meet(const TColonySettings& settings, const TEntryFacts& other,
-                  const THormiguita& otherAnt, float& headingLength);
+    /// MeetAnt with the limits worked out and the other ant's facts as TOther gives them (see
+    /// perception.cpp).
+    template <class TOther>
+    TMeeting Meet(const TMeetLimits& limits, const TOther& other, const THormiguita& otherAnt,
+                  float& headingLength);
 };
 
 template <class TPaint>
