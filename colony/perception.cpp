@@ -153,16 +153,16 @@ void THormiguita::Perceive(const TStepContext& context) {
                          TMeetLimits(settings)};
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
+        // The cells of a row, and their counts, lie side by side.
+        const TCellCounts* counts = &map.Counts(static_cast<int32_t>(row), 0);
+        const TGridList* cells = &map.Cell(static_cast<int32_t>(row), 0);
         for (int64_t column = left; column <= right; ++column) {
-            const auto r = static_cast<int32_t>(row);
-            const auto c = static_cast<int32_t>(column);
-            const TCellCounts& counts = map.Counts(r, c);
-            entries += static_cast<uint64_t>(counts.All());
-            if (counts.Of(TEntryTag::Scenery) > 0) {
-                PerceiveEntries(context, map.Cell(r, c), walk);
-            } else if (counts.Of(OtherTag()) > 0) {
-                const TGridList& cell = map.Cell(r, c);
-                PerceiveAnts(context, cell, 0, cell.Size(), walk);
+            const TCellCounts& cellCounts = counts[column];
+            entries += static_cast<uint64_t>(cellCounts.All());
+            if (cellCounts.Of(TEntryTag::Scenery) > 0) {
+                PerceiveEntries(context, cells[column], walk);
+            } else if (cellCounts.Of(walk.Query.Other) > 0) {
+                PerceiveAnts(context, cells[column], 0, cells[column].Size(), walk);
             }
         }
     }
