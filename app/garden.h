@@ -2,22 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "app/mouse_tools.h"
+#include "app/panel_texts.h"
 #include "colony/world.h"
 
-/// The texts of the settings panel's three fields as the last "Anwenden" left them: the ant
-/// count as written back into its field, the randomness and the speed as typed.
-struct TPanelTexts {
-    std::string AntCount = "2000";
-    std::string Randomness = "0.2";
-    std::string Speed = "1";
-
-    friend bool operator==(const TPanelTexts&, const TPanelTexts&) = default;
-};
-
 // The main form's state and handlers without any window: what the window and the headless
-// runner share. Until FormShow has started the world, and after a start that failed, there is
+// runner share. Until Start has started the world, and after a start that failed, there is
 // none, and every handler does nothing.
 class TGarden {
 public:
@@ -28,7 +19,7 @@ public:
 
     /// The first showing: starts the world (StartWorld). On failure the garden stays without a
     /// world and the error is thrown on.
-    void FormShow(const TWorldStart& start = {});
+    void Start(const TWorldStart& start = {});
     bool Started() const { return world_ != nullptr; }
     /// One tick of the world, composing its frame unless told to skip it.
     void Tick(TFrameUse frame = TFrameUse::Compose, TTickObserver* observer = nullptr);
@@ -38,11 +29,11 @@ public:
     /// Whether the frame shows the world as it stands: the last tick or ComposeFrame composed it
     /// (or the restored garden's had run ticks).
     bool HasFrame() const { return world_ != nullptr && composed_; }
-    /// A mouse press at the field point (X, Y) with the tool of RG1's item ToolIndex.
-    void MouseDown(int32_t x, int32_t y, int32_t toolIndex);
-    /// The "Anwenden" button with the three field texts; Edit1 gets the count in force. The
-    /// texts become the panel texts.
-    void ApplySettings(std::string& edit1, const std::string& edit3, const std::string& edit4);
+    /// A mouse press at the field point (X, Y) with the tool.
+    void Press(int32_t x, int32_t y, TTool tool);
+    /// The "Anwenden" button with the texts typed (ApplyPanelTexts); the texts in force, which
+    /// become the panel texts. Without a world nothing is applied and the typed texts come back.
+    TPanelTexts ApplySettings(const TPanelTexts& typed);
 
     /// The world, once started.
     TWorld& World() { return *world_; }

@@ -12,7 +12,7 @@ std::optional<TTool> ToolOfItem(int32_t index) {
     return static_cast<TTool>(index);
 }
 
-void FormMouseDown(TWorld& world, TTool tool, int32_t x, int32_t y) {
+void UseTool(TWorld& world, TTool tool, int32_t x, int32_t y) {
     const auto fx = static_cast<float>(x);
     const auto fy = static_cast<float>(y);
     TMap& map = world.Map();

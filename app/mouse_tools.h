@@ -13,7 +13,7 @@ std::optional<TTool> ToolOfItem(int32_t index);
 
 /// A press at (X, Y): nothing outside the field; the obstacle, food and nest tools scare, then
 /// set their object at the point; the scare tool scares; the remove tool removes.
-void FormMouseDown(TWorld& world, TTool tool, int32_t x, int32_t y);
+void UseTool(TWorld& world, TTool tool, int32_t x, int32_t y);
 /// Turns every ant within three cells of the point to face away from it.
 void Scare(TWorld& world, int32_t x, int32_t y);
 /// Takes every scenery object within one cell of the point off the map for good.

@@ -46,7 +46,7 @@ constexpr TCommandSyntax CommandTable[] = {
      "of the tick, film and frames commands; it ends at the next stats command or at the end"},
 };
 
-/// The tool names in the order of the radio items.
+/// The tool names in the order of TTool.
 constexpr char ToolNames[][9] = {"obstacle", "food", "nest", "scare", "remove"};
 
 bool IsBlank(char c) {
@@ -156,10 +156,10 @@ int32_t ReadCoordinate(const std::string& token, int64_t lineNumber) {
     return static_cast<int32_t>(value);
 }
 
-int32_t ReadTool(const std::string& token, int64_t lineNumber) {
+TTool ReadTool(const std::string& token, int64_t lineNumber) {
     for (size_t i = 0; i < std::size(ToolNames); ++i) {
         if (token == ToolNames[i]) {
-            return static_cast<int32_t>(i);
+            return static_cast<TTool>(i);
         }
     }
     throw TScenarioError(lineNumber, "unknown tool " + Shown(token) +
@@ -297,7 +297,7 @@ TCommand ParseCommandLine(std::string_view line, int64_t lineNumber) {
         command.Tool = ReadTool(tokens[3], lineNumber);
         break;
     case TCommandKind::Apply:
-        command.Texts = {tokens[1], tokens[2], tokens[3]};
+        command.Texts = {.AntCount = tokens[1], .Randomness = tokens[2], .Speed = tokens[3]};
         break;
     case TCommandKind::Dump:
     case TCommandKind::Snapshot:
@@ -375,15 +375,18 @@ std::string FormatCommand(const TCommand& command) {
     switch (command.Kind) {
     case TCommandKind::Tick:
         return line + ' ' + std::to_string(command.Ticks);
-    case TCommandKind::Press:
-        if (command.Tool < 0 || static_cast<size_t>(command.Tool) >= std::size(ToolNames)) {
-            throw std::invalid_argument("no tool has the number " + std::to_string(command.Tool));
+    case TCommandKind::Press: {
+        const auto tool = static_cast<int32_t>(command.Tool);
+        if (!ToolOfItem(tool)) {
+            throw std::invalid_argument("no tool has the number " + std::to_string(tool));
         }
         return line + ' ' + std::to_string(command.X) + ' ' + std::to_string(command.Y) + ' ' +
-               std::string(ToolNames[command.Tool]);
+               std::string(ToolNames[tool]);
+    }
     case TCommandKind::Apply:
-        for (const std::string& text : command.Texts) {
-            line += ' ' + QuotedToken(text);
+        for (const std::string* text :
+             {&command.Texts.AntCount, &command.Texts.Randomness, &command.Texts.Speed}) {
+            line += ' ' + QuotedToken(*text);
         }
         return line;
     case TCommandKind::Snapshot:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/mouse_tools.h"
+#include "app/panel_texts.h"
 #include "app/view_kind.h"
 
 // The scenario language of the headless runner, which the window also records and replays
@@ -57,13 +58,13 @@ constexpr int64_t MaxFilmFrames = 1000000;
 
 struct TCommand {
     TCommandKind Kind = TCommandKind::Tick;
-    int64_t Line = 0;                 ///< 1-based line of the scenario it came from
-    int64_t Ticks = 0;                ///< tick: how many
-    int32_t X = 0;                    ///< press: the point
-    int32_t Y = 0;                    ///< press: the point
-    int32_t Tool = 0;                 ///< press: the radio item, 0 to 4
-    std::array<std::string, 3> Texts; ///< apply: the texts of Edit1, Edit3 and Edit4
-    std::string Path;                 ///< the file to write or read; frames: the directory
+    int64_t Line = 0;             ///< 1-based line of the scenario it came from
+    int64_t Ticks = 0;            ///< tick: how many
+    int32_t X = 0;                ///< press: the point
+    int32_t Y = 0;                ///< press: the point
+    TTool Tool = TTool::Obstacle; ///< press: the tool
+    TPanelTexts Texts;            ///< apply: the texts typed
+    std::string Path;             ///< the file to write or read; frames: the directory
     int64_t Every =
         0; ///< film, frames: the ticks from one frame to the next; stats: from row to row
     int64_t Frames = 0;         ///< film, frames: how many
@@ -116,7 +117,7 @@ std::string QuotedToken(std::string_view text);
 
 /// The line, without its line break, that the parser reads back as Command (but its Line); the
 /// texts and paths quoted. Throws std::invalid_argument as QuotedToken does, and for a
-/// press with a tool number outside 0 to 4.
+/// press with a tool that is none of TTool's.
 std::string FormatCommand(const TCommand& command);
 
 /// The tokens of one scenario line as the parser reads them (a quoted token without its quotes

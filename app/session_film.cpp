@@ -13,6 +13,12 @@ TSessionFilm::TSessionFilm(std::string workPath, int32_t width, int32_t height,
     : workPath_(std::move(workPath)), workNote_(workPath_, false),
       writer_(std::make_unique<TGifWriter>(workPath_, width, height, SessionFilmDelay, palette)) {}
 
+TSessionFilm::TSessionFilm(std::unique_ptr<TFilmPlace> place, int32_t width, int32_t height,
+                           const TGifPalette& palette)
+    : TSessionFilm(place->FilePath("film.gif"), width, height, palette) {
+    place_ = std::move(place);
+}
+
 TSessionFilm::~TSessionFilm() {
     writer_.reset();
     if (finished_) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <unistd.h>
@@ -42,7 +44,7 @@ TSessionRecorder::~TSessionRecorder() {
     }
 }
 
-void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, int32_t tool) {
+void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, TTool tool) {
     TCommand press;
     press.Kind = TCommandKind::Press;
     press.X = x;
@@ -54,7 +56,7 @@ void TSessionRecorder::Press(uint64_t tick, int32_t x, int32_t y, int32_t tool) 
 void TSessionRecorder::Apply(uint64_t tick, const TPanelTexts& texts) {
     TCommand apply;
     apply.Kind = TCommandKind::Apply;
-    apply.Texts = {texts.AntCount, texts.Randomness, texts.Speed};
+    apply.Texts = texts;
     WriteAction(tick, apply);
 }
 
@@ -147,4 +149,10 @@ void TSessionRecorder::Fail(const std::string& reason) {
     }
     throw TSessionRecordingError("cannot write the recording file \"" + path_ + "\": " + reason +
                                  (begun ? "; it ends at tick " + std::to_string(tick_) : ""));
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }

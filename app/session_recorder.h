@@ -25,9 +25,9 @@ public:
     TSessionRecorder(const TSessionRecorder&) = delete;
     TSessionRecorder& operator=(const TSessionRecorder&) = delete;
 
-    /// A mouse press with the tool of the radio item Tool (0 to 4).
-    void Press(uint64_t tick, int32_t x, int32_t y, int32_t tool);
-    /// "Anwenden" with the three field texts as typed.
+    /// A mouse press with the tool.
+    void Press(uint64_t tick, int32_t x, int32_t y, TTool tool);
+    /// "Anwenden" with the three texts as typed.
     void Apply(uint64_t tick, const TPanelTexts& texts);
     /// A load of the state file at Path, after which the garden's tick count is LoadedTick.
     void Load(uint64_t tick, const std::string& path, uint64_t loadedTick);
@@ -53,6 +53,9 @@ private:
     uint64_t written_ = 0; ///< the bytes of the whole lines in the file
     uint64_t tick_ = 0;    ///< the garden's tick count at the last line
 };
+
+/// The absolute form of Path, as a recording names its files.
+std::string AbsolutePath(const std::string& path);
 
 // A recording that cannot be written, or an action that no scenario line can hold; what() is
 // "cannot write the recording file "PATH": reason", and "; it ends at tick N" once it has begun.

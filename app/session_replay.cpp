@@ -22,15 +22,13 @@ bool TSessionReplay::RunDue(TGarden& garden, const TWorldStart& start) {
             ticksLeft_ = command.Every * command.Frames;
             break;
         case TCommandKind::Press:
-            garden.MouseDown(command.X, command.Y, command.Tool);
+            garden.Press(command.X, command.Y, command.Tool);
             ran = true;
             break;
-        case TCommandKind::Apply: {
-            std::string antCount = command.Texts[0];
-            garden.ApplySettings(antCount, command.Texts[1], command.Texts[2]);
+        case TCommandKind::Apply:
+            garden.ApplySettings(command.Texts);
             ran = true;
             break;
-        }
         case TCommandKind::Load:
             try {
                 garden = LoadGarden(command.Path, start);

@@ -16,20 +16,20 @@ constexpr double MaxSpeed = 10.0;
 /// last place, 2^128 - 2^103.
 constexpr double FloatOverflowBound = 0x1.ffffffp127;
 
-void ApplyAntCount(TWorld& world, std::string& edit1) {
-    int64_t count = ReadWholeNumber(edit1);
+/// The ant count of the text, clamped to the counts a colony may have.
+int64_t ClampedAntCount(const std::string& antCount) {
+    const int64_t count = ReadWholeNumber(antCount);
     if (count < MinAntCount) {
-        count = MinAntCount;
+        return MinAntCount;
     }
     if (count > MaxAntCount) {
-        count = MaxAntCount;
+        return MaxAntCount;
     }
-    edit1 = std::to_string(count);
-    ChangeAntCount(world, static_cast<int32_t>(count));
+    return count;
 }
 
-void ApplyRandomness(TColonySettings& settings, const std::string& edit3) {
-    const float value = ReadRealNumber(edit3).ToFloat();
+void ApplyRandomness(TColonySettings& settings, const std::string& randomness) {
+    const float value = ReadRealNumber(randomness).ToFloat();
     // Too large for a 32-bit float (an infinity included): the old value stays.
     if (std::isinf(value)) {
         return;
@@ -37,37 +37,41 @@ void ApplyRandomness(TColonySettings& settings, const std::string& edit3) {
     settings.Randomness = value;
 }
 
-void ApplySpeed(TColonySettings& settings, const std::string& edit4) {
-    double value = ReadRealNumber(edit4).ToDouble();
+void ApplySpeed(TColonySettings& settings, const std::string& speed) {
+    double value = ReadRealNumber(speed).ToDouble();
     if (!(value > 0.0)) {
         value = 1.0;
     }
     if (value > MaxSpeed) {
         value = MaxSpeed;
     }
-    float speed = static_cast<float>(value);
+    float inForce = static_cast<float>(value);
     // A speed so small that it rounds to 0, or whose reciprocal is no finite 32-bit float, would
     // break the walking step, which divides by it; it counts as no speed at all.
-    if (speed == 0.0f || !(1.0 / static_cast<double>(speed) < FloatOverflowBound)) {
-        speed = 1.0f;
+    if (inForce == 0.0f || !(1.0 / static_cast<double>(inForce) < FloatOverflowBound)) {
+        inForce = 1.0f;
     }
-    settings.Speed = speed;
+    settings.Speed = inForce;
 }
 
 } // namespace
 
-void B1C(TWorld& world, std::string& edit1, const std::string& edit3, const std::string& edit4) {
+TPanelTexts ApplyPanelTexts(TWorld& world, const TPanelTexts& typed) {
+    TPanelTexts inForce = typed;
     // Each step on its own: an error ends that step silently and the next one still runs.
     try {
-        ApplyAntCount(world, edit1);
+        const int64_t count = ClampedAntCount(typed.AntCount);
+        inForce.AntCount = std::to_string(count);
+        ChangeAntCount(world, static_cast<int32_t>(count));
     } catch (const std::exception&) {
     }
     try {
-        ApplyRandomness(world.Settings(), edit3);
+        ApplyRandomness(world.Settings(), typed.Randomness);
     } catch (const std::exception&) {
     }
     try {
-        ApplySpeed(world.Settings(), edit4);
+        ApplySpeed(world.Settings(), typed.Speed);
     } catch (const std::exception&) {
     }
+    return inForce;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "app/panel_texts.h"
 
 class TWorld;
 
@@ -9,7 +10,8 @@ class TWorld;
 /// more.
 constexpr int64_t MaxAntCount = 5000;
 
-/// The "Anwenden" button: the ant count from Edit1 (clamped to 50..5000 and written back),
-/// Randomness from Edit3 and Speed from Edit4 (0 or less gives 1, above 10 gives 10), each step
-/// on its own so that a failure in one leaves the others to run.
-void B1C(TWorld& world, std::string& edit1, const std::string& edit3, const std::string& edit4);
+/// The "Anwenden" button with the texts typed: the ant count (clamped to 50..5000), the
+/// randomness and the speed (0 or less gives 1, above 10 gives 10), each on its own so that a
+/// failure in one leaves the others to run. The texts in force afterwards: the ant count as
+/// clamped, the other two as typed.
+TPanelTexts ApplyPanelTexts(TWorld& world, const TPanelTexts& typed);

@@ -29,7 +29,7 @@ TStateFields SplitFields(std::string_view line) {
     }
 }
 
-bool ReadWholeNumber(std::string_view field, int64_t& value) {
+bool ReadDecimalInteger(std::string_view field, int64_t& value) {
     if (!IsWholeNumber(field)) {
         return false;
     }
@@ -84,7 +84,7 @@ int64_t TStateLines::Whole(std::string_view field, std::string_view what, int64_
         Fail(std::string(what) + " is not a whole number: " + Shown(field));
     }
     int64_t value = 0;
-    if (!ReadWholeNumber(field, value) || value < min || value > max) {
+    if (!ReadDecimalInteger(field, value) || value < min || value > max) {
         Fail(std::string(what) + " out of range: " + Shown(field) + " (" + std::to_string(min) +
              " to " + std::to_string(max) + ")");
     }

@@ -14,8 +14,10 @@ using TStateFields = std::vector<std::string_view>;
 /// The fields of a line, split at every blank; an empty line is one empty field.
 TStateFields SplitFields(std::string_view line);
 
-/// Whether the field is a whole number (an optional '-' and digits) and fits; Value gets it.
-bool ReadWholeNumber(std::string_view field, int64_t& value);
+/// Whether the field is exactly a decimal integer (an optional '-' and digits, nothing else) that
+/// fits; Value gets it. Unlike the panel's lenient ReadWholeNumber, it reads no hexadecimal, no
+/// blanks and no sign but '-'.
+bool ReadDecimalInteger(std::string_view field, int64_t& value);
 
 class TStateLines {
 public:

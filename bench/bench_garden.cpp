@@ -4,10 +4,9 @@
 
 std::unique_ptr<TGarden> StartGarden(int32_t ants, int64_t ticks) {
     auto garden = std::make_unique<TGarden>();
-    garden->FormShow();
+    garden->Start();
     if (ants != static_cast<int32_t>(garden->World().Colony().Ants.size())) {
-        std::string count = std::to_string(ants);
-        garden->ApplySettings(count, "0.2", "1");
+        garden->ApplySettings({std::to_string(ants), "0.2", "1"});
     }
     for (int64_t i = 0; i < ticks; ++i) {
         garden->Tick();

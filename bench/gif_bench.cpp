@@ -14,23 +14,18 @@
 
 namespace {
 
-/// The radio item of a tool, as the window passes it.
-constexpr int32_t ItemOf(TTool tool) {
-    return static_cast<int32_t>(tool);
-}
-
 constexpr int FilmFrames = 600;
 constexpr int TicksPerFrame = 5;
 
 void PlaceForagingScenery(TGarden& garden) {
-    garden.MouseDown(240, 200, ItemOf(TTool::Food));
-    garden.MouseDown(400, 210, ItemOf(TTool::Food));
-    garden.MouseDown(330, 290, ItemOf(TTool::Food));
-    garden.MouseDown(180, 260, ItemOf(TTool::Nest));
-    garden.MouseDown(470, 260, ItemOf(TTool::Nest));
-    garden.MouseDown(300, 160, ItemOf(TTool::Nest));
-    garden.MouseDown(270, 240, ItemOf(TTool::Obstacle));
-    garden.MouseDown(360, 240, ItemOf(TTool::Obstacle));
+    garden.Press(240, 200, TTool::Food);
+    garden.Press(400, 210, TTool::Food);
+    garden.Press(330, 290, TTool::Food);
+    garden.Press(180, 260, TTool::Nest);
+    garden.Press(470, 260, TTool::Nest);
+    garden.Press(300, 160, TTool::Nest);
+    garden.Press(270, 240, TTool::Obstacle);
+    garden.Press(360, 240, TTool::Obstacle);
 }
 
 void BM_GifFilm(benchmark::State& state) {

@@ -16,11 +16,12 @@ namespace {
 /// 2000 ants with food and nests near the start word, some ticks under way, recording into Talk.
 std::unique_ptr<TGarden> ForagingGarden(TConversations* talk) {
     auto garden = std::make_unique<TGarden>();
-    garden->FormShow();
+    garden->Start();
     for (const auto& [x, y, tool] :
-         {std::tuple{240, 200, 1}, std::tuple{400, 210, 1}, std::tuple{330, 290, 1},
-          std::tuple{180, 260, 2}, std::tuple{470, 260, 2}, std::tuple{300, 160, 2}}) {
-        garden->MouseDown(x, y, tool);
+         {std::tuple{240, 200, TTool::Food}, std::tuple{400, 210, TTool::Food},
+          std::tuple{330, 290, TTool::Food}, std::tuple{180, 260, TTool::Nest},
+          std::tuple{470, 260, TTool::Nest}, std::tuple{300, 160, TTool::Nest}}) {
+        garden->Press(x, y, tool);
     }
     garden->World().SetExchangeObserver(talk);
     for (int i = 0; i < 1500; ++i) {

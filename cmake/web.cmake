@@ -48,8 +48,8 @@ file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
 # libraries, those of processes, signals and FIFOs (output_file, output_guard, sweep_outputs),
 # and avx512_filter, which emulates x86 instructions with SIMDe's headers.
 foreach(native_only
-        avx512_filter canvas film_command gif_writer headless_program headless_usage numbered_png
-        output_file output_guard pictures program_help resources run_stats session_film
+        avx512_filter canvas film_command garden_session gif_writer headless_program headless_usage
+        numbered_png output_file output_guard pictures program_help resources measure session_film
         startup_faults state_command stats_command sweep_jobs sweep_merge sweep_outputs sweep_run
         sweep_usage view_command)
     list(REMOVE_ITEM WUSEL_WEB_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${native_only}_test.cpp)

@@ -17,14 +17,18 @@
 
 namespace {
 
-uint64_t FilterScalar(const TGridList& cell, TEntryTag ants, size_t first, size_t count,
+uint64_t FilterScalar(const TGridList& cell, size_t first, size_t count,
                       const TNeighbourQuery& query) {
-    const float* xs = cell.AntX(ants) + first;
-    const float* ys = cell.AntY(ants) + first;
-    const int64_t* counters = cell.AntCounters(ants) + first;
+    const float* xs = cell.X() + first;
+    const float* ys = cell.Y() + first;
+    const TEntryTag* tags = cell.Tags() + first;
+    const int64_t* counters = cell.Counters() + first;
     const double dz = static_cast<float>(0.0 - query.Z);
     uint64_t mask = 0;
     for (size_t j = 0; j < count; ++j) {
+        if (tags[j] != query.Other) {
+            continue;
+        }
         const double dx = static_cast<float>(static_cast<double>(xs[j]) - query.X);
         const double dy = static_cast<float>(static_cast<double>(ys[j]) - query.Y);
         const double squares = SquaredLength(dx, dy, dz);
@@ -45,11 +49,12 @@ uint64_t ChunkBits(size_t count) {
     return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
 }
 
-uint64_t FilterSse2(const TGridList& cell, TEntryTag ants, size_t first, size_t count,
+uint64_t FilterSse2(const TGridList& cell, size_t first, size_t count,
                     const TNeighbourQuery& query) {
-    const float* xs = cell.AntX(ants) + first;
-    const float* ys = cell.AntY(ants) + first;
-    const int64_t* counters = cell.AntCounters(ants) + first;
+    const float* xs = cell.X() + first;
+    const float* ys = cell.Y() + first;
+    const TEntryTag* tags = cell.Tags() + first;
+    const int64_t* counters = cell.Counters() + first;
     const __m128d x = _mm_set1_pd(query.X);
     const __m128d y = _mm_set1_pd(query.Y);
     const double dz = static_cast<float>(0.0 - query.Z);
@@ -60,6 +65,11 @@ uint64_t FilterSse2(const TGridList& cell, TEntryTag ants, size_t first, size_t 
     uint64_t mask = 0;
     // The last pair may reach one entry past the chunk; its bit is dropped at the end.
     for (size_t j = 0; j < count; j += 2) {
+        const bool one = tags[j] == query.Other;
+        const bool two = tags[j + 1] == query.Other;
+        if (!one && !two) {
+            continue;
+        }
         const __m128d px = _mm_cvtps_pd(
             _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xs + j))));
         const __m128d py = _mm_cvtps_pd(
@@ -71,17 +81,18 @@ uint64_t FilterSse2(const TGridList& cell, TEntryTag ants, size_t first, size_t 
         const int close = _mm_movemask_pd(_mm_cmpnge_pd(squares, contact));
         const int fresher = (counters[j] < query.BestCounter ? 1 : 0) |
                             (counters[j + 1] < query.BestCounter ? 2 : 0);
-        mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
+        const int tagged = (one ? 1 : 0) | (two ? 2 : 0);
+        mask |= static_cast<uint64_t>(tagged & near & (close | fresher)) << j;
     }
     return mask & ChunkBits(count);
 }
 
-__attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, TEntryTag ants,
-                                                    size_t first, size_t count,
-                                                    const TNeighbourQuery& query) {
-    const float* xs = cell.AntX(ants) + first;
-    const float* ys = cell.AntY(ants) + first;
-    const int64_t* counters = cell.AntCounters(ants) + first;
+__attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, size_t first,
+                                                    size_t count, const TNeighbourQuery& query) {
+    const float* xs = cell.X() + first;
+    const float* ys = cell.Y() + first;
+    const TEntryTag* tags = cell.Tags() + first;
+    const int64_t* counters = cell.Counters() + first;
     const __m256d x = _mm256_set1_pd(query.X);
     const __m256d y = _mm256_set1_pd(query.Y);
     const double dz = static_cast<float>(0.0 - query.Z);
@@ -89,10 +100,18 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, TEntr
     const __m256d meet = _mm256_set1_pd(query.MeetBound);
     const __m256d contact = _mm256_set1_pd(query.ContactBound);
     const __m256i best = _mm256_set1_epi64x(query.BestCounter);
+    const __m128i other = _mm_set1_epi8(static_cast<char>(query.Other));
     assert(first % 64 == 0 && first + (count + 3) / 4 * 4 <= cell.Capacity());
     uint64_t mask = 0;
     // The last group may reach three entries past the chunk; their bits are dropped at the end.
     for (size_t j = 0; j < count; j += 4) {
+        int32_t tagBytes = 0;
+        __builtin_memcpy(&tagBytes, tags + j, sizeof tagBytes);
+        const int tagged =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_cvtsi32_si128(tagBytes), other)) & 0xF;
+        if (tagged == 0) {
+            continue;
+        }
         const __m256d dx = _mm256_cvtps_pd(
             _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xs + j)), x)));
         const __m256d dy = _mm256_cvtps_pd(
@@ -103,7 +122,7 @@ __attribute__((target("avx2"))) uint64_t FilterAvx2(const TGridList& cell, TEntr
         const int close = _mm256_movemask_pd(_mm256_cmp_pd(squares, contact, _CMP_NGE_UQ));
         const __m256i ages = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(counters + j));
         const int fresher = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(best, ages)));
-        mask |= static_cast<uint64_t>(near & (close | fresher)) << j;
+        mask |= static_cast<uint64_t>(tagged & near & (close | fresher)) << j;
     }
     return mask & ChunkBits(count);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "colony/distance_prefilter.h"
 #include "colony/neighbour_filter.h"
@@ -102,43 +103,30 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
     query.X = Position.X;
     query.Y = Position.Y;
     query.Z = Position.Z;
+    query.Other = OtherTag();
     query.MeetBound = PrefilterBound(settings.MeetRange);
     query.ContactBound = PrefilterBound(settings.ContactRange);
-    // Only the ants of the other mode can be met: the filter walks the cell's entries of that
-    // tag in list order, those from From to To, in chunks that start at a multiple of
-    // ChunkEntries; the entries of the first chunk before those are dropped from its answer.
-    const TEntryTag other = OtherTag();
-    const int32_t* places = cell.Places(other);
-    const size_t count = cell.Count(other);
-    const auto placeOf = [places, count](size_t at) {
-        return static_cast<size_t>(std::lower_bound(places, places + count, at,
-                                                    [](int32_t place, size_t limit) {
-                                                        return static_cast<size_t>(place) < limit;
-                                                    }) -
-                                   places);
-    };
-    const size_t begin = from == 0 ? 0 : placeOf(from);
-    const size_t end = to == cell.Size() ? count : placeOf(to);
-    for (size_t first = begin / ChunkEntries * ChunkEntries; first < end; first += ChunkEntries) {
-        const size_t chunk = std::min(end - first, ChunkEntries);
+    // The filter takes chunks that start at a multiple of ChunkEntries; the entries of the first
+    // chunk before From are dropped from its answer.
+    for (size_t first = from / ChunkEntries * ChunkEntries; first < to; first += ChunkEntries) {
+        const size_t chunk = std::min(to - first, ChunkEntries);
         // A best counter lowered by an earlier meeting only lets the filter pass more entries
         // than needed; the meeting itself then decides.
         query.BestCounter = BestCounter;
-        uint64_t wanted = context.Filter(cell, other, first, chunk, query);
-        if (first < begin) {
-            wanted &= ~uint64_t{0} << (begin - first);
+        uint64_t wanted = context.Filter(cell, first, chunk, query);
+        if (first < from) {
+            wanted &= ~uint64_t{0} << (from - first);
         }
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            // The ant's own entry has the other tag once a visit has changed its mode. In a crowd,
-            // half the ants passed have stopped for another this tick, which ends the meeting
-            // before anything changes; that is told here at once.
-            const auto place = static_cast<size_t>(places[first + j]);
-            const TMapObject* met = cell.List()[place];
-            const int64_t partner = cell.Partners()[place];
+            // In a crowd, half the ants passed have stopped for another this tick, which ends the
+            // meeting before anything changes; that is told here at once.
+            const TMapObject* met = cell.List()[first + j];
+            const int64_t partner = cell.Partners()[first + j];
             if (met != this && (partner == NoAnt || partner == Id)) {
-                CountMeeting(context, *this, *met, MeetEntry(settings, cell, place, headingLength));
+                CountMeeting(context, *this, *met,
+                             MeetEntry(settings, cell, first + j, headingLength));
             }
         }
     }
@@ -150,10 +138,11 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
         const TEntryTag* tags = cell.Tags();
-        size_t ants = i;
-        while (ants < cell.Size() && tags[ants] != TEntryTag::Scenery) {
-            ++ants;
-        }
+        const void* scenery =
+            std::memchr(tags + i, static_cast<int>(TEntryTag::Scenery), cell.Size() - i);
+        const size_t ants = scenery != nullptr
+                                ? static_cast<size_t>(static_cast<const TEntryTag*>(scenery) - tags)
+                                : cell.Size();
         if (ants > i) {
             PerceiveAnts(context, cell, i, ants, headingLength);
             i = ants;

@@ -70,13 +70,14 @@ void CheckReadings(std::string_view text, int64_t whole, const TExtendedReal& re
 void CheckApply(std::string_view text, int64_t whole, const TExtendedReal& real) {
     TGarden& garden = *Garden;
     const int64_t clamped = whole < 50 ? 50 : (whole > 5000 ? 5000 : whole);
-    std::string edit1 = clamped <= LargestCountApplied ? std::string(text) : "50";
+    const std::string antCount = clamped <= LargestCountApplied ? std::string(text) : "50";
     const int64_t expectedCount = clamped <= LargestCountApplied ? clamped : 50;
     const float oldRandomness = garden.World().Settings().Randomness;
     const std::string field(text);
-    garden.ApplySettings(edit1, field, field);
+    const TPanelTexts inForce = garden.ApplySettings({antCount, field, field});
 
-    Require(edit1 == std::to_string(expectedCount), "Edit1 does not show the count in force", text);
+    Require(inForce.AntCount == std::to_string(expectedCount),
+            "the ant count shown is not the count in force", text);
     Require(garden.World().Colony().Ants.size() == static_cast<size_t>(expectedCount),
             "the colony does not have the count shown", text);
     const float expectedRandomness = std::isinf(real.ToFloat()) ? oldRandomness : real.ToFloat();
@@ -110,9 +111,8 @@ void CheckStep(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     Garden = std::make_unique<TGarden>();
-    Garden->FormShow();
-    std::string edit1 = "50";
-    Garden->ApplySettings(edit1, "0.2", "1");
+    Garden->Start();
+    Garden->ApplySettings({"50", "0.2", "1"});
     return 0;
 }
 

@@ -32,7 +32,8 @@ void CheckCommands(const std::vector<TCommand>& commands, int64_t lines) {
             Require(command.Ticks >= 0 && command.Ticks <= MaxTickCount, "tick count out of range");
             break;
         case TCommandKind::Press:
-            Require(command.Tool >= 0 && command.Tool <= 4, "tool out of range");
+            Require(ToolOfItem(static_cast<int32_t>(command.Tool)).has_value(),
+                    "tool out of range");
             break;
         case TCommandKind::Apply:
             break;

@@ -118,8 +118,7 @@ void CheckAfterAction(const TGarden& garden, int64_t actions, const char* after)
 
 void Apply(TGarden& garden, uint32_t count, const std::string& randomness,
            const std::string& speed) {
-    std::string edit1 = std::to_string(count);
-    garden.ApplySettings(edit1, randomness, speed);
+    garden.ApplySettings({std::to_string(count), randomness, speed});
 }
 
 /// The sprites, loaded once and shared by every run's world as the program's worlds share them.
@@ -135,7 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TInput input(data, size);
     TGarden garden;
-    garden.FormShow(TWorldStart{.Sprites = Sprites});
+    garden.Start(TWorldStart{.Sprites = Sprites});
     Apply(garden, 50u + 4u * input.Byte(), "0.2", "1");
     Check(garden, "the start");
 
@@ -156,31 +155,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1: {
-            const int32_t tool = input.Byte() % 5;
+            const auto tool = static_cast<TTool>(input.Byte() % 5);
             lastX = static_cast<int32_t>(input.Word(2) % static_cast<uint32_t>(width));
             lastY = static_cast<int32_t>(input.Word(2) % static_cast<uint32_t>(height));
-            garden.MouseDown(lastX, lastY, tool);
+            garden.Press(lastX, lastY, tool);
             CheckAfterAction(garden, actions, "press");
             break;
         }
         case 2: {
-            const int32_t tool = input.Byte() % 5;
+            const auto tool = static_cast<TTool>(input.Byte() % 5);
             const bool sameRow = input.Byte() % 2 == 0;
             const int32_t offset = static_cast<int8_t>(input.Byte());
             (sameRow ? lastX : lastY) += offset;
-            garden.MouseDown(lastX, lastY, tool);
+            garden.Press(lastX, lastY, tool);
             CheckAfterAction(garden, actions, "press in line");
             break;
         }
         case 4: {
-            const int32_t tool = input.Byte() % 5;
+            const auto tool = static_cast<TTool>(input.Byte() % 5);
             const auto& ants = garden.World().Colony().Ants;
             const THormiguita& ant = *ants[input.Byte() % ants.size()];
             const bool sameRow = input.Byte() % 2 == 0;
             const int32_t offset = static_cast<int8_t>(input.Byte());
             lastX = RoundHalfEven(ant.Position.X) + (sameRow ? offset : 0);
             lastY = RoundHalfEven(ant.Position.Y) + (sameRow ? 0 : offset);
-            garden.MouseDown(lastX, lastY, tool);
+            garden.Press(lastX, lastY, tool);
             CheckAfterAction(garden, actions, "press by an ant");
             break;
         }

@@ -12,7 +12,7 @@
 #include "platform/temporary_files.h"
 #include "runner/counting_new.h"
 #include "runner/exit_status.h"
-#include "runner/run_stats.h"
+#include "runner/measure.h"
 #include "runner/runner.h"
 #include "runner/sweep_command.h"
 #include "runner/usage.h"
@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
     try {
         if (options.Stats) {
             TGarden garden;
-            garden.FormShow(TWorldStart{.Seed = options.Seed});
-            const TRunStats stats =
+            garden.Start(TWorldStart{.Seed = options.Seed});
+            const TMeasurement measurement =
                 RunCommandsMeasured(garden, commands, &CountedAllocations, tickFrames);
-            if (!WriteStandardOutput(FormatRunStats(stats))) {
+            if (!WriteStandardOutput(FormatMeasurement(measurement))) {
                 return ExitFailure;
             }
         } else {

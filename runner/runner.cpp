@@ -7,13 +7,13 @@
 
 #include "app/ant_figures.h"
 #include "app/saved_state.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "app/view_film_palette.h"
 #include "platform/film_palette.h"
 #include "platform/output_file.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
-#include "runner/state_dump.h"
 
 namespace {
 
@@ -107,13 +107,11 @@ void TCommandRunner::RunCommand(const TCommand& command) {
         }
         break;
     case TCommandKind::Press:
-        garden_.MouseDown(command.X, command.Y, command.Tool);
+        garden_.Press(command.X, command.Y, command.Tool);
         break;
-    case TCommandKind::Apply: {
-        std::string edit1 = command.Texts[0];
-        garden_.ApplySettings(edit1, command.Texts[1], command.Texts[2]);
+    case TCommandKind::Apply:
+        garden_.ApplySettings(command.Texts);
         break;
-    }
     case TCommandKind::Dump:
         WriteOutputFile(command.Path, "dump", FormatState(garden_.World()));
         break;
@@ -211,6 +209,6 @@ void RunCommands(TGarden& garden, std::span<const TCommand> commands, TFrameUse 
 
 void RunScenario(std::span<const TCommand> commands, uint32_t seed, TFrameUse tickFrames) {
     TGarden garden;
-    garden.FormShow(TWorldStart{.Seed = seed});
+    garden.Start(TWorldStart{.Seed = seed});
     RunCommands(garden, commands, tickFrames);
 }

@@ -34,9 +34,8 @@ std::string SweepHeader(const TSweep& sweep) {
 std::string RunSweepRow(const TSweep& sweep, int64_t number) {
     const TSweepRun run = sweep.Run(number);
     TGarden garden;
-    garden.FormShow(TWorldStart{.Seed = run.Seed});
-    std::string antCount = run.Texts.AntCount;
-    garden.ApplySettings(antCount, run.Texts.Randomness, run.Texts.Speed);
+    garden.Start(TWorldStart{.Seed = run.Seed});
+    garden.ApplySettings(run.Texts);
     RunCommands(garden, sweep.CommandsOf(run));
     std::string row = std::to_string(number) + ',';
     for (const std::string& value : run.Varied) {

@@ -262,8 +262,7 @@ TEST_F(MapTest, RemovingTheFirstOfThreeKeepsTheOthersInOrder) {
 }
 
 // The windows must count, for every cell, what the cells of its block hold: summed here from the
-// cells' own counts over the block cut to rows and columns above 0 (and each cell must keep its
-// ants of each tag apart, with their places and points), after every kind of change
+// cells' own counts over the block cut to rows and columns above 0, after every kind of change
 // (objects filed, moved within and across cells, turned to another tag, removed), at the grid's
 // edges too, for windows kept from the start and for windows counted from cells already full.
 TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
@@ -282,25 +281,6 @@ TEST_F(MapTest, TheWindowsCountWhatTheirBlocksHold) {
                 }
                 ASSERT_EQ(grid.Windows().Around(row, column).ByTag, sum.ByTag)
                     << when << ", radius " << radius << ", row " << row << ", column " << column;
-                // The ants of each tag are the list's entries with that tag, in list order.
-                const TGridList& cell = grid.Cell(row, column);
-                for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
-                    std::vector<int32_t> places;
-                    for (size_t i = 0; i < cell.Size(); ++i) {
-                        if (cell.Tags()[i] == ant) {
-                            places.push_back(static_cast<int32_t>(i));
-                        }
-                    }
-                    ASSERT_EQ(
-                        std::vector<int32_t>(cell.Places(ant), cell.Places(ant) + cell.Count(ant)),
-                        places)
-                        << when << ", row " << row << ", column " << column;
-                    for (size_t rank = 0; rank < places.size(); ++rank) {
-                        const auto i = static_cast<size_t>(places[rank]);
-                        ASSERT_EQ(cell.AntX(ant)[rank], cell.X()[i]) << when << ", entry " << i;
-                        ASSERT_EQ(cell.AntY(ant)[rank], cell.Y()[i]) << when << ", entry " << i;
-                    }
-                }
             }
         }
     };

@@ -50,7 +50,7 @@ namespace {
 
 // Crowds of up to 200 entries of all three tags round the walking ant, many of them right at the
 // meeting or the contact range, with counters on both sides of its best counter, filtered chunk
-// by chunk as the walk filters them.
+// by chunk as the walk filters them, for ants of either mode.
 TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
     std::mt19937 random(26);
     TCellBlockPool pool(TGridList::EntryBytes);
@@ -62,6 +62,7 @@ TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
         TNeighbourQuery query;
         query.X = 200.0f + static_cast<float>(random() % 1000) / 7.0f;
         query.Y = 150.0f + static_cast<float>(random() % 1000) / 9.0f;
+        query.Other = tags[random() % 2];
         query.MeetBound = PrefilterBound(30.0);
         query.ContactBound = PrefilterBound(5.0);
         query.BestCounter = static_cast<int64_t>(random() % 1000);
@@ -81,18 +82,14 @@ TEST(Avx512FilterTest, GivesTheScalarPathsBitsOnAnEmulation) {
                                  static_cast<int64_t>(random() % 2000)},
                      pool);
         }
-        for (const TEntryTag ants : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
-            for (size_t first = 0; first < cell.Count(ants); first += 64) {
-                const size_t count = std::min<size_t>(cell.Count(ants) - first, 64);
-                ASSERT_EQ(FilterAvx512(cell, ants, first, count, query),
-                          scalar(cell, ants, first, count, query))
-                    << "round " << round << ", tag " << static_cast<int>(ants) << ", first "
-                    << first;
-                ++chunks;
-            }
+        for (size_t first = 0; first < cell.Size(); first += 64) {
+            const size_t count = std::min<size_t>(cell.Size() - first, 64);
+            ASSERT_EQ(FilterAvx512(cell, first, count, query), scalar(cell, first, count, query))
+                << "round " << round << ", first " << first;
+            ++chunks;
         }
     }
-    EXPECT_GT(chunks, 600u) << "the crowds give chunks of every size";
+    EXPECT_GT(chunks, 400u) << "the crowds give chunks of every size";
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "colony/hormiguita.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/dump_lines.h"
 #include "support/invariants.h"
 
@@ -26,7 +26,7 @@ float FoodAmount(const std::vector<TLine>& dump) {
 TEST(ColonyAtWork, AntsCarryFoodFromTheSourceToTheNestAndDeliver) {
     constexpr uint64_t TickLimit = 1500;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\n"));
     const float amount = FoodAmount(SplitDump(FormatState(garden.World())));
 
@@ -69,7 +69,7 @@ TEST(ColonyAtWork, ATinyRandomnessAtAStoneKeepsEveryAntSound) {
     for (const char* randomness : {"1e-39", "-1e-45", "1e-38"}) {
         SCOPED_TRACE(randomness);
         TGarden garden;
-        garden.FormShow();
+        garden.Start();
         RunCommands(garden, ParseScenario("apply \"2000\" \"" + std::string(randomness) +
                                           "\" \"1\"\npress 300 269 obstacle\n"
                                           "press 345 269 scare\n"));

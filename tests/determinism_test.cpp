@@ -11,10 +11,10 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "colony/neighbour_filter.h"
 #include "platform/bitmap.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/every_tool_scenario.h"
 #include "support/filter_path_name.h"
 #include "support/fnv_hash.h"
@@ -73,7 +73,7 @@ class DeterminismTest : public ::testing::TestWithParam<TDeterminismCase> {};
 TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
     const TDeterminismCase& test = GetParam();
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Compose);
     ExpectHashes(garden, test);
 }
@@ -84,7 +84,7 @@ TEST_P(DeterminismTest, StateAndFrameAreUnchanged) {
 TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
     const TDeterminismCase& test = GetParam();
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(test.Scenario), TFrameUse::Skip);
     const std::string state = FormatState(garden.World());
     const uint32_t seed = garden.World().Generator().RandSeed();
@@ -107,7 +107,7 @@ TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {
     }
     for (const TDeterminismCase& test : Cases) {
         TGarden garden;
-        garden.FormShow();
+        garden.Start();
         garden.World().SetFilterPath(GetParam());
         RunCommands(garden, ParseScenario(test.Scenario));
         garden.ComposeFrame();
@@ -125,7 +125,7 @@ TEST(TwoWorlds, TakingTurnsTickByTickEachEndsAsAlone) {
     const std::vector<TCommand> first = SingleTicks(Cases[0].Scenario);
     const std::vector<TCommand> second = SingleTicks(Cases[1].Scenario);
     for (TGarden& garden : gardens) {
-        garden.FormShow();
+        garden.Start();
     }
     for (size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
         if (i < first.size()) {
@@ -148,7 +148,7 @@ TEST(TwoWorlds, OnTwoThreadsAtOnceEachEndsAsAlone) {
     std::vector<std::thread> threads;
     for (size_t k = 0; k < gardens.size(); ++k) {
         threads.emplace_back([&gardens, &start, k] {
-            gardens[k].FormShow(start);
+            gardens[k].Start(start);
             RunCommands(gardens[k], ParseScenario(Cases[k].Scenario));
         });
     }

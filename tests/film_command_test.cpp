@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "platform/film_palette.h"
 #include "platform/pictures.h"
 #include "runner/filming.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/gif_film.h"
 #include "support/headless_program.h"
@@ -25,7 +25,7 @@ constexpr const char* Scenery = "press 300 230 food\npress 200 230 nest\npress 2
 
 TGarden StartedWithScenery() {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(Scenery));
     return garden;
 }

@@ -31,15 +31,16 @@ protected:
 };
 
 TEST_F(FrameCompositionTest, EveryFrameEqualsAFullCompositionThroughRandomActions) {
-    garden.FormShow(TWorldStart{.Sprites = Sprites()});
+    garden.Start(TWorldStart{.Sprites = Sprites()});
     std::mt19937 generator(4711u);
     auto pick = [&generator](int32_t low, int32_t high) {
         return low + static_cast<int32_t>(generator() % static_cast<uint32_t>(high - low + 1));
     };
     // Food and nests first, so that ants carry crumbs and food is used up along the way.
-    for (const auto& [x, y, tool] : {std::tuple{240, 200, 1}, std::tuple{330, 290, 1},
-                                     std::tuple{180, 260, 2}, std::tuple{470, 260, 2}}) {
-        garden.MouseDown(x, y, tool);
+    for (const auto& [x, y, tool] :
+         {std::tuple{240, 200, TTool::Food}, std::tuple{330, 290, TTool::Food},
+          std::tuple{180, 260, TTool::Nest}, std::tuple{470, 260, TTool::Nest}}) {
+        garden.Press(x, y, tool);
     }
     garden.World().Map().Render();
     ExpectFullComposition("the scenery set");
@@ -54,14 +55,14 @@ TEST_F(FrameCompositionTest, EveryFrameEqualsAFullCompositionThroughRandomAction
             const int32_t x = pick(15, 625);
             const int32_t y = pick(15, 455);
             const int32_t tool = pick(0, 4);
-            garden.MouseDown(x, y, tool);
+            garden.Press(x, y, static_cast<TTool>(tool));
             garden.World().Map().Render(); // as a paused window shows an action at once
             ExpectFullComposition("press " + std::to_string(x) + " " + std::to_string(y) +
                                   " tool " + std::to_string(tool) + " after tick " +
                                   std::to_string(tick));
         } else {
-            std::string count = std::to_string(pick(50, 3000));
-            garden.ApplySettings(count, "0.3", "2");
+            const std::string count = std::to_string(pick(50, 3000));
+            garden.ApplySettings({count, "0.3", "2"});
             garden.World().Map().Render();
             ExpectFullComposition("apply " + count + " after tick " + std::to_string(tick));
         }

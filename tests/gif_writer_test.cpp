@@ -36,11 +36,6 @@ const TGifPalette& FilmPalette() {
     return palette;
 }
 
-/// The radio item of a tool, as the window passes it.
-constexpr int32_t ItemOf(TTool tool) {
-    return static_cast<int32_t>(tool);
-}
-
 // ---- frames ----
 
 std::vector<uint32_t> PixelsOf(const TBitmap& frame) {
@@ -69,12 +64,12 @@ TBitmap FrameOf(int32_t width, int32_t height,
 // ticks from the first one.
 std::vector<TBitmap> ColonyFrames(int count) {
     TGarden garden;
-    garden.FormShow();
-    garden.MouseDown(300, 230, ItemOf(TTool::Food));
-    garden.MouseDown(200, 230, ItemOf(TTool::Nest));
-    garden.MouseDown(420, 220, ItemOf(TTool::Nest));
-    garden.MouseDown(260, 215, ItemOf(TTool::Obstacle));
-    garden.MouseDown(350, 240, ItemOf(TTool::Obstacle));
+    garden.Start();
+    garden.Press(300, 230, TTool::Food);
+    garden.Press(200, 230, TTool::Nest);
+    garden.Press(420, 220, TTool::Nest);
+    garden.Press(260, 215, TTool::Obstacle);
+    garden.Press(350, 240, TTool::Obstacle);
     std::vector<TBitmap> frames;
     for (int i = 0; i < count; ++i) {
         for (int tick = 0; tick < (i == 0 ? 1 : 4); ++tick) {

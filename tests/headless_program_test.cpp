@@ -10,8 +10,8 @@
 
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/dump_lines.h"
 #include "support/file_text.h"
 #include "support/program_run.h"
@@ -22,7 +22,7 @@ namespace {
 /// The state after running Scenario in this process from a fresh start.
 std::string RunInProcess(const std::string& scenario) {
     TGarden headless;
-    headless.FormShow();
+    headless.Start();
     RunCommands(headless, ParseScenario(scenario));
     return FormatState(headless.World());
 }

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/program_run.h"
 #include "support/refusal.h"
@@ -181,7 +181,7 @@ TEST(HeadlessRun, TheSeedStartsTheColonyAtIt) {
     std::vector<std::string> dumps;
     for (const uint32_t seed : {5u, 0u}) {
         TGarden garden;
-        garden.FormShow(TWorldStart{.Seed = seed});
+        garden.Start(TWorldStart{.Seed = seed});
         RunCommands(garden, ParseScenario("tick 20\n"));
         dumps.push_back(FormatState(garden.World()));
     }

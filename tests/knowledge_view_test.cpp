@@ -11,11 +11,11 @@
 #include "app/garden.h"
 #include "app/knowledge_colours.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/view_picture.h"
 #include "app/view_strokes.h"
 #include "colony/census.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/colony_fixture.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST_F(TwoAnts, AWatchedAntTalliesWhatItTookAndGave) {
 /// A colony with food and a nest, well under way.
 TGarden Foraging(int64_t ticks) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\ntick " +
                                       std::to_string(ticks) + "\n"));
     return garden;

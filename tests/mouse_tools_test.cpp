@@ -73,7 +73,7 @@ TEST_F(MouseToolsTest, OnlyPressesInsideTheFieldAct) {
                 AddAntAt(static_cast<float>(press.x) + 5.0f, static_cast<float>(press.y) - 5.0f);
             const uint32_t seed = generator.RandSeed();
 
-            FormMouseDown(*world, tool, press.x, press.y);
+            UseTool(*world, tool, press.x, press.y);
 
             const bool scares = tool != TTool::Remove;
             const bool creates =
@@ -97,7 +97,7 @@ TEST_F(MouseToolsTest, ObstacleToolScaresTheBlockThenFilesTheObstacle) {
     near.RestTicks = 17;
     const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*world, TTool::Obstacle, 200, 200);
+    UseTool(*world, TTool::Obstacle, 200, 200);
 
     // Away from the point: (10, -5) and (-49, 38) scaled by the reciprocal of their lengths,
     // sqrt(125) and sqrt(3845), rounded to floats first. The floats nearest to the exact
@@ -134,7 +134,7 @@ TEST_F(MouseToolsTest, EachObjectToolFilesItsKindWithItsDraws) {
     for (const ToolCase& c : tools) {
         SCOPED_TRACE(testing::Message() << "tool " << static_cast<int>(c.tool));
         const uint32_t seed = generator.RandSeed();
-        FormMouseDown(*world, c.tool, 300, 300);
+        UseTool(*world, c.tool, 300, 300);
         EXPECT_EQ(generator.RandSeed(), c.draws == 1 ? TReferenceGenerator::After(seed) : seed);
         const TScenery* object = LastFiledAt(300.0f, 300.0f);
         ASSERT_NE(object, nullptr);
@@ -148,7 +148,7 @@ TEST_F(MouseToolsTest, ScareToolTurnsAntsAndCreatesNothing) {
     THormiguita& ant = AddAntAt(100.0f, 90.0f);
     const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*world, TTool::Scare, 100, 100);
+    UseTool(*world, TTool::Scare, 100, 100);
 
     EXPECT_EQ(ant.Direction, MakeVector(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(scenery.Count(), 0u);
@@ -158,16 +158,16 @@ TEST_F(MouseToolsTest, ScareToolTurnsAntsAndCreatesNothing) {
 
 TEST_F(MouseToolsTest, RemoveToolTakesEverySceneryObjectOfTheBlockAndNoAnt) {
     // (200, 200) lies in column 15 and row 15; the 3 x 3 block spans columns and rows 14 to 16.
-    FormMouseDown(*world, TTool::Obstacle, 200, 200);
-    FormMouseDown(*world, TTool::Food, 205, 190);
-    FormMouseDown(*world, TTool::Nest, 176, 213);     // column 14, row 16: far, but in the block
-    FormMouseDown(*world, TTool::Obstacle, 240, 200); // column 19: outside
+    UseTool(*world, TTool::Obstacle, 200, 200);
+    UseTool(*world, TTool::Food, 205, 190);
+    UseTool(*world, TTool::Nest, 176, 213);     // column 14, row 16: far, but in the block
+    UseTool(*world, TTool::Obstacle, 240, 200); // column 19: outside
     THormiguita& ant = AddAntAt(201.0f, 201.0f);
     const TScenery* outside = LastFiledAt(240.0f, 200.0f);
     ASSERT_EQ(scenery.Count(), 4u);
     const uint32_t seed = generator.RandSeed();
 
-    FormMouseDown(*world, TTool::Remove, 200, 200);
+    UseTool(*world, TTool::Remove, 200, 200);
 
     EXPECT_EQ(scenery.Count(), 1u);
     EXPECT_EQ(SceneryOnMap(), std::vector<const TScenery*>{outside});
@@ -191,8 +191,8 @@ TEST(MouseTools, TheRadioItemsAreTheToolsInOrderAndNoOtherIndexIsATool) {
 }
 
 TEST_F(MouseToolsTest, TwoPressesAtOnePointStackTwoObjects) {
-    FormMouseDown(*world, TTool::Obstacle, 300, 300);
-    FormMouseDown(*world, TTool::Obstacle, 300, 300);
+    UseTool(*world, TTool::Obstacle, 300, 300);
+    UseTool(*world, TTool::Obstacle, 300, 300);
 
     ASSERT_EQ(scenery.Count(), 2u);
     const TGridList& cell = map.Cell(map.RowOf(300.0f), map.ColumnOf(300.0f));

@@ -32,12 +32,12 @@ TEST(ScenarioParser, ReadsEveryCommand) {
     EXPECT_EQ(commands[2].Line, 7);
     EXPECT_EQ(commands[2].X, -5);
     EXPECT_EQ(commands[2].Y, 7);
-    EXPECT_EQ(commands[2].Tool, 4);
-    EXPECT_EQ(commands[3].Tool, 0);
+    EXPECT_EQ(commands[2].Tool, TTool::Remove);
+    EXPECT_EQ(commands[3].Tool, TTool::Obstacle);
     EXPECT_EQ(commands[4].Kind, TCommandKind::Apply);
-    EXPECT_EQ(commands[4].Texts[0], "");
-    EXPECT_EQ(commands[4].Texts[1], "a \"b\" \\");
-    EXPECT_EQ(commands[4].Texts[2], "1");
+    EXPECT_EQ(commands[4].Texts.AntCount, "");
+    EXPECT_EQ(commands[4].Texts.Randomness, "a \"b\" \\");
+    EXPECT_EQ(commands[4].Texts.Speed, "1");
     EXPECT_EQ(commands[5].Kind, TCommandKind::Dump);
     EXPECT_EQ(commands[5].Path, "my dump.txt");
     EXPECT_EQ(commands[6].Kind, TCommandKind::Snapshot);
@@ -56,7 +56,7 @@ TEST(ScenarioParser, EveryLineEndingBreaksALine) {
         const std::vector<TCommand> commands = ParseScenario(text);
         ASSERT_EQ(commands.size(), 3u);
         EXPECT_EQ(commands[1].Line, 3);
-        EXPECT_EQ(commands[1].Tool, 1);
+        EXPECT_EQ(commands[1].Tool, TTool::Food);
         EXPECT_EQ(commands[2].Line, 4);
         EXPECT_EQ(commands[2].Ticks, 2);
         try {
@@ -73,7 +73,7 @@ TEST(ScenarioParser, ToolNamesAreTheRadioItemsInOrder) {
         "press 1 1 obstacle\npress 1 1 food\npress 1 1 nest\npress 1 1 scare\npress 1 1 remove\n");
     ASSERT_EQ(commands.size(), 5u);
     for (int32_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(commands[static_cast<size_t>(i)].Tool, i);
+        EXPECT_EQ(commands[static_cast<size_t>(i)].Tool, static_cast<TTool>(i));
     }
 }
 

@@ -29,9 +29,7 @@ TEST_P(QuotedTokenTest, TheParserReadsTheTextBack) {
     const std::string quoted = QuotedToken(text);
     const TCommand apply = ReadBack("apply " + quoted + " " + quoted + "   " + quoted);
     EXPECT_EQ(apply.Kind, TCommandKind::Apply);
-    for (const std::string& read : apply.Texts) {
-        EXPECT_EQ(read, text);
-    }
+    EXPECT_EQ(apply.Texts, (TPanelTexts{text, text, text}));
     if (!text.empty() && text.find('\0') == std::string::npos) {
         EXPECT_EQ(ReadBack("load " + quoted).Path, text);
     }
@@ -73,7 +71,7 @@ std::vector<TFormatCase> FormatCases() {
     TCommand press = Make(TCommandKind::Press);
     press.X = -3;
     press.Y = 479;
-    press.Tool = 4;
+    press.Tool = TTool::Remove;
     TCommand apply = Make(TCommandKind::Apply);
     apply.Texts = {"", "0 .2", "\"1\\"};
     TCommand load = Make(TCommandKind::Load);
@@ -118,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, FormatCommandTest, ::testing::ValuesIn(Format
 TEST(FormatCommand, RefusesAToolThatIsNone) {
     for (const int32_t tool : {-1, 5}) {
         TCommand press = Make(TCommandKind::Press);
-        press.Tool = tool;
+        press.Tool = static_cast<TTool>(tool);
         EXPECT_THROW(FormatCommand(press), std::invalid_argument) << tool;
     }
 }

@@ -7,9 +7,9 @@
 #include "app/garden.h"
 #include "app/scenario.h"
 #include "app/session_recorder.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/program_start.h"
@@ -25,9 +25,9 @@ protected:
 
 TEST_F(SessionRecorderTest, WritesTheTicksBetweenTheActions) {
     TSessionRecorder recorder(path, 0);
-    recorder.Press(5, 300, 250, 1);
+    recorder.Press(5, 300, 250, TTool::Food);
     recorder.Apply(5, TPanelTexts{"1500", "0.3", "2"});
-    recorder.Press(12, 10, 479, 4);
+    recorder.Press(12, 10, 479, TTool::Remove);
     recorder.Finish(20);
     EXPECT_EQ(ReadWholeFile(path), "tick 5\n"
                                    "press 300 250 food\n"
@@ -39,14 +39,14 @@ TEST_F(SessionRecorderTest, WritesTheTicksBetweenTheActions) {
 
 TEST_F(SessionRecorderTest, WritesNoTickLineForNoTicks) {
     TSessionRecorder recorder(path, 40);
-    recorder.Press(40, 1, 2, 0);
+    recorder.Press(40, 1, 2, TTool::Obstacle);
     recorder.Finish(40);
     EXPECT_EQ(ReadWholeFile(path), "press 1 2 obstacle\n");
 }
 
 TEST_F(SessionRecorderTest, BeginsWithTheStartStateAndCountsFromItsTick) {
     TSessionRecorder recorder(path, 3000, "/states/a b.wusel");
-    recorder.Press(3030, 7, 8, 2);
+    recorder.Press(3030, 7, 8, TTool::Nest);
     recorder.Finish(3031);
     EXPECT_EQ(ReadWholeFile(path), "load \"/states/a b.wusel\"\n"
                                    "tick 30\n"
@@ -57,14 +57,14 @@ TEST_F(SessionRecorderTest, BeginsWithTheStartStateAndCountsFromItsTick) {
 TEST_F(SessionRecorderTest, ALoadGoesOnFromTheLoadedTick) {
     TSessionRecorder recorder(path, 0);
     recorder.Load(50, "/s.wusel", 9000);
-    recorder.Press(9010, 1, 1, 3);
+    recorder.Press(9010, 1, 1, TTool::Scare);
     recorder.Finish(9010);
     EXPECT_EQ(ReadWholeFile(path), "tick 50\nload \"/s.wusel\"\ntick 10\npress 1 1 scare\n");
 }
 
 TEST_F(SessionRecorderTest, FlushesEveryLine) {
     TSessionRecorder recorder(path, 0);
-    recorder.Press(3, 1, 2, 0);
+    recorder.Press(3, 1, 2, TTool::Obstacle);
     EXPECT_EQ(ReadWholeFile(path), "tick 3\npress 1 2 obstacle\n");
 }
 
@@ -76,9 +76,9 @@ TEST_F(SessionRecorderTest, TextsAreQuotedSoThatTheParserReadsThemBack) {
     }
     const std::vector<TCommand> commands = ParseScenario(ReadWholeFile(path));
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].Texts[0], odd.AntCount);
-    EXPECT_EQ(commands[0].Texts[1], odd.Randomness);
-    EXPECT_EQ(commands[0].Texts[2], odd.Speed);
+    EXPECT_EQ(commands[0].Texts.AntCount, odd.AntCount);
+    EXPECT_EQ(commands[0].Texts.Randomness, odd.Randomness);
+    EXPECT_EQ(commands[0].Texts.Speed, odd.Speed);
 }
 
 struct TBadPlace {
@@ -100,7 +100,7 @@ TEST_P(RecordingPlaceTest, AnUnwritablePlaceIsAnError) {
         GetParam().Path.front() == '/' ? GetParam().Path : dir / GetParam().Path;
     try {
         TSessionRecorder recorder(path, 0, "/s.wusel");
-        recorder.Press(1, 1, 1, 1);
+        recorder.Press(1, 1, 1, TTool::Food);
         recorder.Finish(2);
         FAIL() << "no error";
     } catch (const TSessionRecordingError& error) {
@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Places, RecordingPlaceTest,
 
 TEST_F(SessionRecorderTest, ALineBreakInATextEndsTheRecording) {
     TSessionRecorder recorder(path, 0);
-    recorder.Press(1, 1, 1, 1);
+    recorder.Press(1, 1, 1, TTool::Food);
     EXPECT_THROW(recorder.Apply(2, TPanelTexts{"20\n00", "0.2", "1"}), TSessionRecordingError);
-    EXPECT_THROW(recorder.Press(3, 1, 1, 1), TSessionRecordingError);
+    EXPECT_THROW(recorder.Press(3, 1, 1, TTool::Food), TSessionRecordingError);
     EXPECT_EQ(ReadWholeFile(path), "tick 1\npress 1 1 food\n");
 }
 
@@ -152,7 +152,7 @@ TEST_F(SessionRecorderTest, AFullDiskEndsTheRecordingAfterAWholeLine) {
             const TFileSizeLimit limit(room);
             try {
                 for (uint64_t tick = 1; tick < 100; ++tick) {
-                    recorder.Press(tick * 3, 300, 250, 1);
+                    recorder.Press(tick * 3, 300, 250, TTool::Food);
                 }
             } catch (const TSessionRecordingError& error) {
                 message = error.what();
@@ -176,7 +176,7 @@ TEST_F(SessionRecorderTest, AFullDiskEndsTheRecordingAfterAWholeLine) {
 // state at the end, also from a state saved in the middle.
 TEST_F(SessionRecorderTest, TheRunnerReplaysTheRecordingBitForBit) {
     TGarden garden;
-    garden.FormShow(TWorldStart{.Sprites = Sprites()});
+    garden.Start(TWorldStart{.Sprites = Sprites()});
     const auto tick = [&](int count) {
         for (int i = 0; i < count; ++i) {
             garden.Tick();
@@ -188,22 +188,21 @@ TEST_F(SessionRecorderTest, TheRunnerReplaysTheRecordingBitForBit) {
     SaveGarden(garden, start);
     TSessionRecorder recorder(path, now(), start);
     tick(5);
-    garden.MouseDown(320, 200, 1);
-    recorder.Press(now(), 320, 200, 1);
-    garden.MouseDown(100, 100, 2);
-    recorder.Press(now(), 100, 100, 2);
+    garden.Press(320, 200, TTool::Food);
+    recorder.Press(now(), 320, 200, TTool::Food);
+    garden.Press(100, 100, TTool::Nest);
+    recorder.Press(now(), 100, 100, TTool::Nest);
     tick(3);
-    std::string count = "1200";
-    garden.ApplySettings(count, "0.5", "3");
+    garden.ApplySettings({"1200", "0.5", "3"});
     recorder.Apply(now(), TPanelTexts{"1200", "0.5", "3"});
     tick(4);
-    garden.MouseDown(320, 200, 3);
-    recorder.Press(now(), 320, 200, 3);
+    garden.Press(320, 200, TTool::Scare);
+    recorder.Press(now(), 320, 200, TTool::Scare);
     tick(6);
     recorder.Finish(now());
 
     TGarden replayed;
-    replayed.FormShow(TWorldStart{.Sprites = Sprites()});
+    replayed.Start(TWorldStart{.Sprites = Sprites()});
     RunCommands(replayed, ParseScenario(ReadWholeFile(path)));
     EXPECT_EQ(replayed.World().TickCount(), now());
     EXPECT_TRUE(FormatState(replayed.World()) == FormatState(garden.World()));

@@ -6,9 +6,9 @@
 #include "app/garden.h"
 #include "app/scenario.h"
 #include "app/session_replay.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/program_start.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +20,7 @@ protected:
 
     TGarden Fresh() const {
         TGarden garden;
-        garden.FormShow(Start());
+        garden.Start(Start());
         return garden;
     }
 
@@ -45,7 +45,7 @@ TEST_F(SessionReplayTest, GoesAsTheRunnerGoes) {
     for (int i = 0; i < 4; ++i) {
         saved.Tick();
     }
-    saved.MouseDown(200, 150, 1);
+    saved.Press(200, 150, TTool::Food);
     const std::string state = dir / "state.wusel";
     SaveGarden(saved, state);
     const std::string scenario = "tick 3\n"

@@ -16,10 +16,14 @@ namespace {
 
 class SettingsPanelTest : public ProgramStartTest {
 protected:
-    /// Presses "Anwenden" with the three texts; returns what Edit1 shows afterwards.
-    std::string Apply(std::string edit1, const std::string& edit3, const std::string& edit4) {
-        B1C(*world, edit1, edit3, edit4);
-        return edit1;
+    /// Presses "Anwenden" with the three texts; returns the ant count in force, which its field
+    /// shows afterwards. The randomness and the speed stay in force as typed.
+    std::string Apply(const std::string& antCount, const std::string& randomness,
+                      const std::string& speed) {
+        const TPanelTexts inForce = ApplyPanelTexts(*world, {antCount, randomness, speed});
+        EXPECT_EQ(inForce.Randomness, randomness);
+        EXPECT_EQ(inForce.Speed, speed);
+        return inForce.AntCount;
     }
 
     /// Every ant filed in any cell of the map.
@@ -41,9 +45,9 @@ protected:
 };
 
 struct ApplyCase {
-    std::string edit1;
-    std::string edit3;
-    std::string edit4;
+    std::string antCountText;
+    std::string randomnessText;
+    std::string speedText;
     size_t ants;
     std::string shownCount;
     float randomness; ///< OldRandomness when the field is not taken
@@ -84,10 +88,11 @@ TEST_F(SettingsPanelTest, AppliesTheThreeFieldsWithTheirCoercion) {
         {"300", "0.2", "2,5", 300, "300", 0.2f, 2.0f},
     };
     for (const ApplyCase& c : cases) {
-        SCOPED_TRACE("fields \"" + c.edit1 + "\", \"" + c.edit3 + "\", \"" + c.edit4 + "\"");
+        SCOPED_TRACE("fields \"" + c.antCountText + "\", \"" + c.randomnessText + "\", \"" +
+                     c.speedText + "\"");
         settings.Randomness = OldRandomness;
         settings.Speed = 3.0f;
-        EXPECT_EQ(Apply(c.edit1, c.edit3, c.edit4), c.shownCount);
+        EXPECT_EQ(Apply(c.antCountText, c.randomnessText, c.speedText), c.shownCount);
         EXPECT_EQ(colony.Ants.size(), c.ants);
         EXPECT_EQ(settings.Randomness, c.randomness);
         EXPECT_EQ(settings.Speed, c.speed);

@@ -30,11 +30,6 @@
 
 namespace {
 
-/// The radio item of a tool, as the window passes it.
-constexpr int32_t ItemOf(TTool tool) {
-    return static_cast<int32_t>(tool);
-}
-
 constexpr int64_t NormalTicks = 5000;
 /// Ticks between two actions: 0 to 9, 4.5 on average.
 constexpr int64_t LongestGap = 9;
@@ -158,7 +153,10 @@ private:
         if (roll < 45) {
             const int32_t x = Coordinate(FieldLeft, FieldRight);
             const int32_t y = Coordinate(FieldTop, FieldBottom);
-            Press(x, y, static_cast<int32_t>(Pick(-1, 5)));
+            // -1 and 5 are the items of no tool, as of a window with none chosen: no press.
+            if (const std::optional<TTool> tool = ToolOfItem(static_cast<int32_t>(Pick(-1, 5)))) {
+                Press(x, y, *tool);
+            }
         } else if (roll < 55) {
             Stack();
         } else if (roll < 60) {
@@ -173,11 +171,11 @@ private:
         Check("action " + std::to_string(Actions));
     }
 
-    void Press(int32_t x, int32_t y, int32_t tool) {
+    void Press(int32_t x, int32_t y, TTool tool) {
         ++Presses;
         last_ = "press " + std::to_string(x) + " " + std::to_string(y) + " tool " +
-                std::to_string(tool);
-        garden_.MouseDown(x, y, tool);
+                std::to_string(static_cast<int32_t>(tool));
+        garden_.Press(x, y, tool);
     }
 
     /// Mostly inside the field, often on or next to its edges, sometimes far outside.
@@ -206,17 +204,21 @@ private:
         return static_cast<int32_t>(Pick(low - 60, high + 60));
     }
 
+    /// One of the tools that set an object: obstacle, food or nest.
+    TTool PickObjectTool() {
+        return static_cast<TTool>(
+            Pick(static_cast<int64_t>(TTool::Obstacle), static_cast<int64_t>(TTool::Nest)));
+    }
+
     /// Many objects of one kind, or of every kind, at one point, pressed one after another.
     void Stack() {
         const int32_t x = Coordinate(FieldLeft, FieldRight);
         const int32_t y = Coordinate(FieldTop, FieldBottom);
         const bool mixed = Chance(30);
-        const auto tool = static_cast<int32_t>(Pick(ItemOf(TTool::Obstacle), ItemOf(TTool::Nest)));
+        const TTool tool = PickObjectTool();
         const int64_t count = Pick(5, 60);
         for (int64_t i = 0; i < count; ++i) {
-            Press(x, y,
-                  mixed ? static_cast<int32_t>(Pick(ItemOf(TTool::Obstacle), ItemOf(TTool::Nest)))
-                        : tool);
+            Press(x, y, mixed ? PickObjectTool() : tool);
         }
     }
 
@@ -230,7 +232,7 @@ private:
                     static_cast<int32_t>((column + 0.5) * static_cast<double>(map.CellW()));
                 const auto y = static_cast<int32_t>((row + 0.5) * static_cast<double>(map.CellH()));
                 Press(std::clamp(x, FieldLeft, FieldRight), std::clamp(y, FieldTop, FieldBottom),
-                      ItemOf(TTool::Remove));
+                      TTool::Remove);
             }
         }
         EXPECT_EQ(garden_.World().Scenery().Count(), 0u)
@@ -244,7 +246,7 @@ private:
         const auto& ant =
             *ants[static_cast<size_t>(Pick(0, static_cast<int64_t>(ants.size()) - 1))];
         Press(static_cast<int32_t>(std::lround(ant.Position.X)),
-              static_cast<int32_t>(std::lround(ant.Position.Y)), ItemOf(TTool::Scare));
+              static_cast<int32_t>(std::lround(ant.Position.Y)), TTool::Scare);
     }
 
     /// A stone on an ant's row, then a scare further along the same row: the ants on that row
@@ -258,21 +260,20 @@ private:
         const auto x = static_cast<int32_t>(std::lround(ant.Position.X));
         const int32_t side = Chance(50) ? 1 : -1;
         Press(std::clamp(x - side * static_cast<int32_t>(Pick(10, 30)), FieldLeft, FieldRight), y,
-              ItemOf(TTool::Obstacle));
+              TTool::Obstacle);
         Press(std::clamp(x + side * static_cast<int32_t>(Pick(5, 40)), FieldLeft, FieldRight), y,
-              ItemOf(TTool::Scare));
+              TTool::Scare);
     }
 
     void Apply() {
         ++Applies;
-        std::string edit1 = CountText();
-        const std::string edit3 = Text();
-        const std::string edit4 = Text();
-        last_ = "apply (" + Shown(edit1) + ", " + Shown(edit3) + ", " + Shown(edit4) + ")";
-        garden_.ApplySettings(edit1, edit3, edit4);
+        const TPanelTexts typed{CountText(), Text(), Text()};
+        last_ = "apply (" + Shown(typed.AntCount) + ", " + Shown(typed.Randomness) + ", " +
+                Shown(typed.Speed) + ")";
+        const TPanelTexts inForce = garden_.ApplySettings(typed);
 
         const size_t count = garden_.World().Colony().Ants.size();
-        EXPECT_EQ(edit1, std::to_string(count)) << last_;
+        EXPECT_EQ(inForce.AntCount, std::to_string(count)) << last_;
         EXPECT_GE(count, 50u) << last_;
         EXPECT_LE(count, 5000u) << last_;
         const float speed = garden_.World().Settings().Speed;
@@ -407,7 +408,7 @@ class SoakTest : public ProgramStartTest {};
 TEST_F(SoakTest, RandomActionsBetweenTicksKeepEveryInvariant) {
     const int64_t ticks = SoakTicks();
     TGarden garden;
-    garden.FormShow(TWorldStart{.Sprites = Sprites()});
+    garden.Start(TWorldStart{.Sprites = Sprites()});
     TSoak soak(garden, 20240611u);
     soak.Run(ticks);
     EXPECT_EQ(soak.Ticks, ticks);

@@ -32,7 +32,7 @@ size_t StoredPictureSize() {
 std::string StartUpError(std::span<const uint8_t> jpeg) {
     TGarden garden;
     try {
-        garden.FormShow(TWorldStart{.Background = jpeg});
+        garden.Start(TWorldStart{.Background = jpeg});
     } catch (const std::runtime_error& error) {
         EXPECT_FALSE(garden.Started()) << "a garden whose start failed keeps no world";
         return error.what();
@@ -119,7 +119,7 @@ TEST_F(StartupFaultsTest, AMissingFontNamesItsPackage) {
         const TRasterFamilyGuard guard("NoSuchFamily");
         TGarden garden;
         try {
-            garden.FormShow();
+            garden.Start();
             ADD_FAILURE() << "the first show started without its font";
         } catch (const std::runtime_error& error) {
             const std::string message = error.what();
@@ -130,7 +130,7 @@ TEST_F(StartupFaultsTest, AMissingFontNamesItsPackage) {
         EXPECT_FALSE(garden.Started());
     }
     TGarden garden;
-    EXPECT_NO_THROW(garden.FormShow());
+    EXPECT_NO_THROW(garden.Start());
     EXPECT_EQ(garden.World().Colony().Ants.size(), 2000u);
 }
 
@@ -138,16 +138,16 @@ TEST_F(StartupFaultsTest, AMissingFontNamesItsPackage) {
 // of every tool, the button.
 TEST_F(StartupFaultsTest, AGardenWhoseStartFailedIsSafeToUseAndDestroy) {
     TGarden garden;
-    EXPECT_THROW(garden.FormShow(TWorldStart{.Background = StoredPictureCut(100)}),
+    EXPECT_THROW(garden.Start(TWorldStart{.Background = StoredPictureCut(100)}),
                  std::runtime_error);
     ASSERT_FALSE(garden.Started());
     garden.Tick();
-    for (int32_t tool = -1; tool <= 5; ++tool) {
-        garden.MouseDown(300, 200, tool);
+    for (const TTool tool :
+         {TTool::Obstacle, TTool::Food, TTool::Nest, TTool::Scare, TTool::Remove}) {
+        garden.Press(300, 200, tool);
     }
-    std::string edit1 = "3000";
-    garden.ApplySettings(edit1, "0.5", "2");
-    EXPECT_EQ(edit1, "3000") << "nothing applied the texts";
+    const TPanelTexts typed{"3000", "0.5", "2"};
+    EXPECT_EQ(garden.ApplySettings(typed), typed) << "nothing applied the texts";
     EXPECT_FALSE(garden.Started());
 }
 

@@ -8,9 +8,9 @@
 
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/headless_program.h"
 #include "support/sysfs_refusal.h"
@@ -71,7 +71,7 @@ TEST(SaveAndLoadCommands, ARunSplitAcrossTwoProcessesIsTheRunInOne) {
 TEST(SaveAndLoadCommands, ALoadReplacesTheGardenByTheSavedOne) {
     TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden,
                 ParseScenario("press 300 230 food\napply \"100\" \"0.4\" \"3\"\ntick 20\n"
                               "save " +

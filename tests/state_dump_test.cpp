@@ -13,9 +13,9 @@
 #include "app/garden.h"
 #include "app/number_text.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "colony/hormiguita.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/colony_fixture.h"
 #include "support/dump_lines.h"
 #include "support/file_text.h"
@@ -43,7 +43,7 @@ TEST(StateDump, FloatsReadAsPercentNineG) {
 
 TEST(StateDump, HasTheHeaderAndOneLinePerAnt) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("tick 6"));
     const std::vector<TLine> lines = SplitDump(FormatState(garden.World()));
 
@@ -105,7 +105,7 @@ TEST(StateDump, HasTheHeaderAndOneLinePerAnt) {
 
 TEST(StateDump, ListsSceneryInGridOrderAndEveryNonEmptyCell) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     // Created in the order food, obstacle, nest; in grid order the obstacle (row 3) comes first,
     // then the nest (row 15), then the food (row 31).
     RunCommands(garden, ParseScenario("press 500 400 food\n"
@@ -248,7 +248,7 @@ TEST_F(DumpPartnersTest, AFreedAntIsStillNamedAndItsIdentityNeverComesBack) {
 
 TEST(StateDump, MaskMarksTheStartBlocksOfEveryAnt) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     const std::string mask = FormatMask(garden.World().StartMask());
     const std::vector<TLine> lines = SplitDump(mask);
     ASSERT_EQ(lines.size(), 2u + 47u);
@@ -272,7 +272,7 @@ TEST(StateDump, MaskMarksTheStartBlocksOfEveryAnt) {
 TEST(StateDump, SnapshotOfTheStartShowsTheAntsOnTheWord) {
     TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("snapshot " + dir / "start.png"));
     EXPECT_EQ(garden.World().TickCount(), 0u);
     EXPECT_EQ(ReadWholeFile(dir / "start.png").substr(0, 8), "\x89PNG\r\n\x1a\n");

@@ -16,11 +16,11 @@
 
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "app/stats_table.h"
 #include "colony/ant_record.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/file_text.h"
 #include "support/invariants.h"
 #include "support/program_start.h"
@@ -134,7 +134,7 @@ protected:
     /// A garden started as the program starts, then run through Scenario.
     static TGarden Run(const std::string& scenario) {
         TGarden garden;
-        garden.FormShow(TWorldStart{.Sprites = Sprites()});
+        garden.Start(TWorldStart{.Sprites = Sprites()});
         RunCommands(garden, ParseScenario(scenario));
         return garden;
     }
@@ -289,9 +289,8 @@ TEST_F(StateFileTest, TheFirstPanelTextsAreTheFieldsDefaults) {
 
 TEST_F(StateFileTest, PanelTextsWithQuotesBackslashesAndControlBytesAreKept) {
     TGarden garden = Run("");
-    std::string edit1 = "12";
     const std::string odd = std::string("a\"b\\c\x01\x7f\td\xc3\xa4", 11);
-    garden.ApplySettings(edit1, odd, "");
+    garden.ApplySettings({"12", odd, ""});
     const std::string text = FormatSavedState(garden);
     EXPECT_NE(text.find("\npanel \"50\" \"a\\\"b\\\\c\\x01\\x7f\\x09d\xc3\xa4\" \"\"\n"),
               std::string::npos);

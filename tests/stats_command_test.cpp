@@ -43,7 +43,7 @@ const std::string Header = "tick,bites,deliveries,exchanges,contacts,obstacle_tu
 TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
     const TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 300 230 food\npress 200 230 nest\n"
                                       "stats " +
                                       dir / "first.csv" +
@@ -85,7 +85,7 @@ TEST(StatsCommand, WritesAHeaderAndARowEveryNTicksUntilTheNextSeries) {
 
 TEST(StatsCommand, ARowIsTheWorldAsItStands) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     // The ants start resting on the start word, and nothing lies on the field.
     EXPECT_EQ(StatsRow(garden.World()), "0,0,0,0,0,0,0,0,0,2000,2000,0,0,2000,0,0,0,0,0,0,,,0,0\n");
 }
@@ -108,7 +108,7 @@ template <class TKind> TKind& ObjectWithId(TGarden& garden, int32_t id) {
 
 TEST(StatsCommand, TheLastColumnsListEachSourcesBitesAndEachNestsDeliveriesByIdentity) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     // Filed in grid order, the later ones come first: the row must sort them by identity.
     RunCommands(garden,
                 ParseScenario("press 550 420 food\npress 500 400 nest\n"
@@ -127,7 +127,7 @@ TEST(StatsCommand, FilmsAndFramesWriteTheRowsOfTheirTicks) {
     std::filesystem::create_directory(dir / "frames");
     const std::string scenery = "press 300 230 food\npress 200 230 nest\n";
     TGarden filmed;
-    filmed.FormShow();
+    filmed.Start();
     RunCommands(filmed, ParseScenario(scenery + "stats " + dir / "filmed.csv" +
                                       " every 30\n"
                                       "film " +
@@ -138,7 +138,7 @@ TEST(StatsCommand, FilmsAndFramesWriteTheRowsOfTheirTicks) {
                                       " every 10 frames 4\n"
                                       "tick 40\n"));
     TGarden ticked;
-    ticked.FormShow();
+    ticked.Start();
     RunCommands(ticked,
                 ParseScenario(scenery + "stats " + dir / "ticked.csv" + " every 30\ntick 180\n"));
     const std::vector<std::string> rows = Lines(dir / "filmed.csv");
@@ -168,7 +168,7 @@ TEST(StatsCommand, MalformedUsesAreScenarioErrors) {
 TEST(StatsCommand, AnUnwritableFileIsOneMessage) {
     const TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     const std::string path = dir / "missing/stats.csv";
     EXPECT_EQ(RefusalOf<std::runtime_error>(
                   [&] { RunCommands(garden, ParseScenario("stats " + path + " every 5\n")); }),

@@ -199,6 +199,8 @@ TEST(SweepProgram, UsageAndSweepErrorsAreOneLine) {
          "sweep file) (see --help)\n"},
         {"--out x --stats sweep.txt", 2,
          "wuselgarten-headless: --stats does not go with a sweep or --merge (see --help)\n"},
+        {"--sweep sweep.txt --every-frame", 2,
+         "wuselgarten-headless: --every-frame does not go with a sweep or --merge (see --help)\n"},
         {"--sweep sweep.txt --plan --run 1", 2,
          "wuselgarten-headless: --plan does not go with --run, --jobs or --out (see --help)\n"},
         {"--sweep sweep.txt --run 1 --jobs 2", 2,

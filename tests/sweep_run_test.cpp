@@ -25,7 +25,7 @@ const uint32_t Seeds[] = {0, 1};
 std::string SingleRunRow(uint32_t seed, const std::string& randomness) {
     const TTempDir dir;
     TGarden garden;
-    garden.FormShow(TWorldStart{.Seed = seed});
+    garden.Start(TWorldStart{.Seed = seed});
     RunCommands(garden, ParseScenario("apply \"2000\" \"" + randomness + "\" \"1\"\nstats " +
                                       dir / "end.csv" + " every 300\n" + Body));
     std::ifstream file(dir / "end.csv");

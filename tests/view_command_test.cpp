@@ -90,7 +90,7 @@ constexpr uint64_t EveryToolFrameHash = 0x3a1c2a87cad079e8ull;
 TEST(ViewCommands, TheKnowledgeSnapshotHasAFixedPictureAndThePlainOneStaysTheFrame) {
     const TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(std::string(EveryToolScenario) + "snapshot " +
                                       dir / "natur.png" + "\nsnapshot " + dir / "wissen.png" +
                                       " view wissen\nsnapshot " + dir / "after.png" + "\n"));
@@ -105,7 +105,7 @@ TEST(ViewCommands, FilmsAndFramesOfAViewKeepItsPictures) {
     const TTempDir dir;
     std::filesystem::create_directory(dir / "frames");
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\ntick 300\n"
                                       "film " +
                                       dir / "talk.gif" +
@@ -129,7 +129,7 @@ TEST(ViewCommands, FilmsAndFramesOfAViewKeepItsPictures) {
 TEST(ViewCommands, AntWritesTheInspectorsFiguresOrRefusesAnAntThatIsNotThere) {
     const TTempDir dir;
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario("press 320 130 food\npress 320 310 nest\ntick 400\n"
                                       "ant 5 " +
                                       dir / "ant.csv" + "\n"));

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ant_figures.h"
+#include "app/mouse_tools.h"
 #include "app/stats_table.h"
 #include "colony/world.h"
 #include "platform/float_text.h"
@@ -196,18 +198,21 @@ EMSCRIPTEN_KEEPALIVE int32_t wg_replaying() {
     return Session->Replaying() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int32_t wg_press(int32_t x, int32_t y, int32_t tool, int32_t paused) {
-    return Session->Press(x, y, tool, paused != 0) ? 1 : 0;
+/// A press with the tool of the radio item Item; refused (0) during a replay or without a tool.
+EMSCRIPTEN_KEEPALIVE int32_t wg_press(int32_t x, int32_t y, int32_t item, int32_t paused) {
+    const std::optional<TTool> tool = ToolOfItem(item);
+    return tool && Session->Press(x, y, *tool, paused != 0) ? 1 : 0;
 }
 
-/// "Anwenden": the text Edit1 shows afterwards, or "!" during a replay.
-EMSCRIPTEN_KEEPALIVE const char* wg_apply(const char* edit1, const char* edit3, const char* edit4,
-                                          int32_t paused) {
-    const auto shown = Session->Apply(edit1, edit3, edit4, paused != 0);
-    return Answer(shown ? *shown : "!");
+/// "Anwenden": the ant count in force, which its field shows afterwards, or "!" during a replay.
+EMSCRIPTEN_KEEPALIVE const char* wg_apply(const char* antCount, const char* randomness,
+                                          const char* speed, int32_t paused) {
+    const std::optional<TPanelTexts> inForce =
+        Session->Apply(TPanelTexts{antCount, randomness, speed}, paused != 0);
+    return Answer(inForce ? inForce->AntCount : "!");
 }
 
-/// The panel texts in force, "Edit1\nEdit3\nEdit4".
+/// The panel texts in force: the ant count, the randomness and the speed, one a line.
 EMSCRIPTEN_KEEPALIVE const char* wg_panel_texts() {
     const TPanelTexts& texts = Session->Garden().PanelTexts();
     return Answer(texts.AntCount + "\n" + texts.Randomness + "\n" + texts.Speed);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
-#include "runner/state_dump.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string FileText(const std::string& path) {
 
 TGarden StartedGarden(uint32_t seed) {
     TGarden garden;
-    garden.FormShow(TWorldStart{.Seed = seed});
+    garden.Start(TWorldStart{.Seed = seed});
     return garden;
 }
 
@@ -175,7 +175,7 @@ bool TPageSession::Faster() {
     return moved;
 }
 
-bool TPageSession::Press(int32_t x, int32_t y, int32_t tool, bool paused) {
+bool TPageSession::Press(int32_t x, int32_t y, TTool tool, bool paused) {
     if (replay_) {
         return false;
     }
@@ -185,30 +185,28 @@ bool TPageSession::Press(int32_t x, int32_t y, int32_t tool, bool paused) {
         }
     }
     logTick_ = TickCount();
-    garden_.MouseDown(x, y, tool);
+    garden_.Press(x, y, tool);
     if (paused) {
         garden_.ComposeFrame();
     }
     return true;
 }
 
-std::optional<std::string> TPageSession::Apply(const std::string& edit1, const std::string& edit3,
-                                               const std::string& edit4, bool paused) {
+std::optional<TPanelTexts> TPageSession::Apply(const TPanelTexts& typed, bool paused) {
     if (replay_) {
         return std::nullopt;
     }
-    std::string shown = edit1;
-    garden_.ApplySettings(shown, edit3, edit4);
+    TPanelTexts inForce = garden_.ApplySettings(typed);
     for (auto* recorder : {recorder_.get(), log_.get()}) {
         if (recorder != nullptr) {
-            recorder->Apply(TickCount(), TPanelTexts{edit1, edit3, edit4});
+            recorder->Apply(TickCount(), typed);
         }
     }
     logTick_ = TickCount();
     if (paused) {
         garden_.ComposeFrame();
     }
-    return shown;
+    return inForce;
 }
 
 void TPageSession::SaveTo(const std::string& path) const {

@@ -47,13 +47,12 @@ public:
     bool Faster();
     /// The pace in ticks per second, 0 for as fast as possible.
     int32_t Pace() const { return pace_.TicksPerSecond().value_or(0); }
-    /// A press on the field with the tool of RG1's item Tool; while paused the frame shows it.
-    /// Refused (false) during a replay, whose actions come first.
-    bool Press(int32_t x, int32_t y, int32_t tool, bool paused);
-    /// "Anwenden" with the three texts; the text Edit1 shows afterwards, none when refused
-    /// during a replay.
-    std::optional<std::string> Apply(const std::string& edit1, const std::string& edit3,
-                                     const std::string& edit4, bool paused);
+    /// A press on the field with the tool; while paused the frame shows it. Refused (false)
+    /// during a replay, whose actions come first.
+    bool Press(int32_t x, int32_t y, TTool tool, bool paused);
+    /// "Anwenden" with the texts typed; the texts in force afterwards, none when refused during
+    /// a replay.
+    std::optional<TPanelTexts> Apply(const TPanelTexts& typed, bool paused);
 
     /// The state as the native program saves it.
     std::string SavedState() const;

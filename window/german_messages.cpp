@@ -16,7 +16,7 @@ struct TPhrase {
 // The core's phrasings, "{}" for a part, the more special before the more general. A part is
 // put into German when it is one of the Parts below.
 constexpr TPhrase Messages[] = {
-    // The saved state's text (app/state_lines.cpp, app/state_parser.cpp).
+    // The saved state's text (app/state_lines.cpp, app/saved_state_parse.cpp).
     {"the state ends here, without its {}", "der Zustand endet hier, ohne {}"},
     {"expected 'obstacle', 'food' or 'nest', found {}",
      "erwartet 'obstacle', 'food' oder 'nest', gefunden {}"},
@@ -80,7 +80,7 @@ constexpr TPhrase Messages[] = {
      "die Reihe hat {} Pixel; die Maske ist {} breit"},
     {"the mask is larger than {} pixels", "die Maske ist größer als {} Pixel"},
     {"text after 'end'", "Text nach 'end'"},
-    // The restore (app/state_restore.cpp).
+    // The restore (app/saved_state_restore.cpp).
     {"the state was saved on a field of {} x {} pixels, this one has {} x {}",
      "der Zustand wurde auf einem Feld von {} x {} Pixeln gespeichert, dieses hat {} x {}"},
     {"the state was saved on a grid of {} x {} cells, this program's has {} x {}",

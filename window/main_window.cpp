@@ -54,7 +54,9 @@ TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      background_(std::move(background)) {
+      background_(std::move(background)),
+      session_(background_ ? TWorldStart{.Background = std::span<const uint8_t>(*background_)}
+                           : TWorldStart{}) {
     setObjectName(QStringLiteral("Form1"));
     ShowStateInTitle();
     // Every control takes the window's font.
@@ -63,7 +65,7 @@ TMainWindow::TMainWindow(std::optional<std::vector<uint8_t>> background)
     setContextMenuPolicy(Qt::NoContextMenu);
     setFixedSize(LayoutWidth, LayoutHeight);
 
-    fieldView_ = new TFieldView(garden_, this);
+    fieldView_ = new TFieldView(Garden(), this);
     fieldView_->setObjectName(QStringLiteral("FieldView"));
     fieldView_->setGeometry(0, 0, LayoutWidth - PanelWidth, LayoutHeight);
     connect(fieldView_, &TFieldView::Pressed, this, &TMainWindow::OnFieldPressed);
@@ -160,7 +162,7 @@ void TMainWindow::showEvent(QShowEvent* event) {
         return;
     }
     fieldView_->SetShowing(true);
-    RunReplay();
+    Show(session_.RunReplay());
     ShowStateInTitle();
     RunLoop();
 }
@@ -172,8 +174,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     }
     idleTimer_->stop();
     StopRecording();
-    session_.Film.reset();
-    session_.FilmDirectory.reset();
+    session_.StopFilm();
     if (help_ != nullptr) {
         help_->close();
     }
@@ -189,18 +190,15 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 // Builds the world, then sizes the client area to hold the field at its top-left corner with
 // the panel, at its full height, to its right.
 void TMainWindow::OnFirstShow() {
-    if (session_.StartGarden) {
-        garden_ = std::move(*session_.StartGarden);
-        session_.StartGarden.reset();
-        garden_.ComposeFrame();
+    const bool restored = startGarden_.has_value();
+    session_.Start(std::exchange(startGarden_, std::nullopt));
+    if (restored) {
         ShowPanelTexts();
-    } else {
-        garden_.FormShow(WorldStart());
     }
-    stats_ = std::make_unique<TStatsWindow>(garden_, this);
+    stats_ = std::make_unique<TStatsWindow>(Garden(), this);
     connect(this, &TMainWindow::Ticked, stats_.get(), &TStatsWindow::AfterTick);
-    const int fieldWidth = garden_.World().Map().Background().Width();
-    const int fieldHeight = garden_.World().Map().Background().Height();
+    const int fieldWidth = Garden().World().Map().Background().Width();
+    const int fieldHeight = Garden().World().Map().Background().Height();
     const int clientHeight = std::max(panel_->height() - TitleBarAllowance, fieldHeight);
     fieldView_->setGeometry(0, 0, fieldWidth, fieldHeight);
     panel_->setGeometry(fieldWidth, 0, panel_->width(), clientHeight);
@@ -241,7 +239,7 @@ void TMainWindow::OnIdle() {
 void TMainWindow::RunTick() {
     constexpr qint64 refreshMilliseconds = 16;
     // A colony at the largest tick a saved state holds stops there: its save would be refused.
-    if (garden_.World().TickCount() >= MaxSavedTick) {
+    if (Garden().World().TickCount() >= MaxSavedTick) {
         if (!paused_) {
             OnPause();
         }
@@ -250,8 +248,7 @@ void TMainWindow::RunTick() {
                         .arg(MaxSavedTick));
         return;
     }
-    garden_.Tick();
-    AfterTick();
+    Show(session_.Tick());
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= refreshMilliseconds) {
         sinceShown_.start();
         fieldView_->update();
@@ -265,7 +262,7 @@ void TMainWindow::RunTick() {
 // As fast as possible the timer fires again and again; at a fixed pace it is started anew for
 // every wait, the first tick due at once.
 void TMainWindow::RunLoop() {
-    if (!garden_.Started() || !Running()) {
+    if (!Garden().Started() || !Running()) {
         idleTimer_->stop();
         return;
     }
@@ -281,23 +278,20 @@ void TMainWindow::RunLoop() {
 // but during a replay the field takes no presses.
 void TMainWindow::OnFieldPressed(QPoint point) {
     if (watching_) {
-        if (!garden_.Started()) {
+        if (!Garden().Started()) {
             return;
         }
-        if (const std::optional<TAntId> ant = NearestAnt(garden_.World(), point.x(), point.y())) {
+        if (const std::optional<TAntId> ant = NearestAnt(Garden().World(), point.x(), point.y())) {
             Inspect(*ant);
         }
         return;
     }
-    if (Replaying()) {
-        return;
-    }
-    const int32_t tool = toolGroup_->ItemIndex();
-    garden_.MouseDown(point.x(), point.y(), tool);
-    if (ToolOfItem(tool)) {
-        Record([&](TSessionRecorder& recorder) {
-            recorder.Press(garden_.World().TickCount(), point.x(), point.y(), tool);
-        });
+    if (const std::optional<TTool> tool = ToolOfItem(toolGroup_->ItemIndex())) {
+        const TSessionNews news = session_.Press(point.x(), point.y(), *tool);
+        if (news.Refused) {
+            return;
+        }
+        Show(news);
     }
     ShowWhilePaused();
 }
@@ -305,16 +299,14 @@ void TMainWindow::OnFieldPressed(QPoint point) {
 // The ant count field shows the count in force afterwards. During a replay the fields are not
 // applied.
 void TMainWindow::OnApply() {
-    if (Replaying()) {
+    const TSessionNews news =
+        session_.Apply({antCountEdit_->text().toStdString(), randomnessEdit_->text().toStdString(),
+                        speedEdit_->text().toStdString()});
+    if (news.Refused) {
         return;
     }
-    const TPanelTexts typed{antCountEdit_->text().toStdString(),
-                            randomnessEdit_->text().toStdString(),
-                            speedEdit_->text().toStdString()};
-    std::string antCount = typed.AntCount;
-    garden_.ApplySettings(antCount, typed.Randomness, typed.Speed);
-    ShowWhole(*antCountEdit_, QString::fromStdString(antCount));
-    Record([&](TSessionRecorder& recorder) { recorder.Apply(garden_.World().TickCount(), typed); });
+    ShowWhole(*antCountEdit_, QString::fromStdString(Garden().PanelTexts().AntCount));
+    Show(news);
     ShowWhilePaused();
 }
 
@@ -367,7 +359,7 @@ void TMainWindow::Inspect(TAntId id) {
         conversations_ = std::make_unique<TConversations>();
     }
     conversations_->Watch(id);
-    auto* antWindow = new TAntWindow(garden_, *conversations_, id, this);
+    auto* antWindow = new TAntWindow(Garden(), *conversations_, id, this);
     connect(antWindow, &TAntWindow::Closed, this, &TMainWindow::OnAntWindowClosed);
     antWindows_.append(antWindow);
     ShowView();
@@ -391,15 +383,15 @@ void TMainWindow::ShowView() {
     if (needed && conversations_ == nullptr) {
         conversations_ = std::make_unique<TConversations>();
     }
-    if (garden_.Started()) {
-        garden_.World().SetExchangeObserver(needed ? conversations_.get() : nullptr);
+    if (Garden().Started()) {
+        Garden().World().SetExchangeObserver(needed ? conversations_.get() : nullptr);
     }
     fieldView_->Show(view_, conversations_.get(), std::move(inspected));
 }
 
 // Pausing shows the newest frame, which the refresh may not have shown yet.
 void TMainWindow::OnPause() {
-    if (!garden_.Started()) {
+    if (!Garden().Started()) {
         return;
     }
     paused_ = !paused_;
@@ -411,7 +403,7 @@ void TMainWindow::OnPause() {
 }
 
 void TMainWindow::OnStep() {
-    if (!garden_.Started() || !paused_) {
+    if (!Garden().Started() || !paused_) {
         return;
     }
     RunTick();
@@ -419,14 +411,14 @@ void TMainWindow::OnStep() {
 }
 
 void TMainWindow::OnSlower() {
-    if (garden_.Started() && pace_.Slower()) {
+    if (Garden().Started() && pace_.Slower()) {
         RunLoop();
         ShowStateInTitle();
     }
 }
 
 void TMainWindow::OnFaster() {
-    if (garden_.Started() && pace_.Faster()) {
+    if (Garden().Started() && pace_.Faster()) {
         RunLoop();
         ShowStateInTitle();
     }
@@ -434,7 +426,7 @@ void TMainWindow::OnFaster() {
 
 void TMainWindow::ShowWhilePaused() {
     if (paused_) {
-        garden_.ComposeFrame();
+        Garden().ComposeFrame();
         fieldView_->update();
     }
 }

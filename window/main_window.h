@@ -14,6 +14,7 @@
 
 #include "app/conversations.h"
 #include "app/garden.h"
+#include "app/garden_session.h"
 #include "app/pace_ladder.h"
 #include "app/tick_schedule.h"
 #include "app/view_kind.h"
@@ -56,8 +57,8 @@ public:
     /// show() checks it: no tick runs after a failure.
     const std::string& StartupError() const { return startupError_; }
 
-    TGarden& Garden() { return garden_; }
-    const TGarden& Garden() const { return garden_; }
+    TGarden& Garden() { return session_.Garden(); }
+    const TGarden& Garden() const { return session_.Garden(); }
 
     // Sessions (main_window_session.cpp): what the keys Ctrl+S, Ctrl+O, Ctrl+R, Ctrl+P and F9
     // do once their dialog has given the path. A file that cannot be read or written, or is
@@ -79,9 +80,9 @@ public:
     bool StartReplay(const QString& path);
     /// Films a frame after every tick from now on.
     void StartFilm();
-    bool Recording() const { return session_.Recorder != nullptr; }
-    bool Replaying() const { return session_.Replay != nullptr; }
-    bool Filming() const { return session_.Film != nullptr; }
+    bool Recording() const { return session_.Recording(); }
+    bool Replaying() const { return session_.Replaying(); }
+    bool Filming() const { return session_.Filming(); }
 
     TView View() const { return view_; }
     bool Watching() const { return watching_; }
@@ -121,12 +122,12 @@ private:
     void OnRecordKey();
     void OnReplayKey();
     void OnFilmKey();
-    /// After every tick: the replay's actions that are due and the film's frame.
-    void AfterTick();
-    /// Runs the replay's actions that are due, and ends it when it is through.
-    void RunReplay();
-    /// Hands an action to the recording; a failure ends it with a message.
-    void Record(const std::function<void(TSessionRecorder&)>& action);
+    /// Shows what the session did: another colony afresh, the panel texts, the frame after a
+    /// replay's actions, a part that ended in the title and why it failed; a full film asks
+    /// for its name.
+    void Show(const TSessionNews& news);
+    /// The message of a part of the session that failed on its way.
+    void ShowFailure(const TSessionFailure& failure);
     /// Stops filming and asks for the film's name until it is saved or the dialog cancelled.
     void SaveFilm();
     /// Before the window closes: asks whether a film with frames is to be saved, and saves it
@@ -144,7 +145,6 @@ private:
     /// conversations while the view or an inspector needs them.
     void ShowView();
     void ShowProblem(const QString& text);
-    TWorldStart WorldStart() const;
     /// One tick, its frame onto the screen once a refresh of the screen has passed.
     void RunTick();
     /// Starts the idle loop at the pace, or stops it while paused or without a world.
@@ -158,8 +158,10 @@ private:
     void ShowStateInTitle();
     void CentreOnScreen();
 
-    TGarden garden_;
     std::optional<std::vector<uint8_t>> background_;
+    /// The garden with its recording, replay and film; new colonies start from the background.
+    TGardenSession session_;
+    std::optional<TGarden> startGarden_; ///< for the first showing, from --load
     TFieldView* fieldView_;
     QWidget* panel_;
     TRadioGroup* toolGroup_;
@@ -175,7 +177,6 @@ private:
     bool paused_ = false;
     TPaceLadder pace_;
     TTickSchedule schedule_;
-    TWindowSession session_;
     QElapsedTimer sinceShown_; ///< since the frame on the screen was asked for
     TView view_ = TView::Nature;
     bool watching_ = false;

@@ -15,6 +15,7 @@
 #include "platform/film_palette.h"
 #include "window/file_dialogs.h"
 #include "window/file_messages.h"
+#include "window/film_folder.h"
 #include "window/german_messages.h"
 #include "window/main_window.h"
 #include "window/typing_limit.h"
@@ -46,16 +47,10 @@ QString StartStateOf(const QString& recording) {
 } // namespace
 
 void TMainWindow::BeginWith(TWindowSession session) {
-    session_ = std::move(session);
+    startGarden_ = std::move(session.StartGarden);
+    session_.BeginWith(std::move(session.Recorder), std::move(session.Replay),
+                       std::move(session.Inputs));
     ShowStateInTitle();
-}
-
-TWorldStart TMainWindow::WorldStart() const {
-    TWorldStart start;
-    if (background_) {
-        start.Background = std::span<const uint8_t>(*background_);
-    }
-    return start;
 }
 
 void TMainWindow::ShowProblem(const QString& text) {
@@ -64,22 +59,75 @@ void TMainWindow::ShowProblem(const QString& text) {
 }
 
 void TMainWindow::ShowPanelTexts() {
-    const TPanelTexts& texts = garden_.PanelTexts();
+    const TPanelTexts& texts = Garden().PanelTexts();
     ShowWhole(*antCountEdit_, QString::fromStdString(texts.AntCount));
     ShowWhole(*randomnessEdit_, QString::fromStdString(texts.Randomness));
     ShowWhole(*speedEdit_, QString::fromStdString(texts.Speed));
 }
 
+// A full film stops by itself and asks for its name as F9 does.
+void TMainWindow::Show(const TSessionNews& news) {
+    if (news.NewColony) {
+        StartAfresh();
+    }
+    if (news.Acted || news.NewColony) {
+        Garden().ComposeFrame();
+        fieldView_->update();
+    }
+    if (news.PanelTexts) {
+        ShowPanelTexts();
+    }
+    if (news.Ended) {
+        ShowStateInTitle();
+    }
+    for (const TSessionFailure& failure : news.Failures) {
+        ShowFailure(failure);
+    }
+    if (news.FilmFull) {
+        QTimer::singleShot(0, this, [this] {
+            if (session_.FilmFull()) {
+                SaveFilm();
+            }
+        });
+    }
+}
+
+void TMainWindow::ShowFailure(const TSessionFailure& failure) {
+    const QString path = QString::fromStdString(failure.Path);
+    switch (failure.Part) {
+    case TSessionPart::Recording:
+    case TSessionPart::StartState:
+        ShowProblem(QStringLiteral("Die Aufnahme %1 ist beendet, sie lässt sich nicht "
+                                   "weiterschreiben:\n%2")
+                        .arg(Named(path), ProblemDetail(failure.Reason, failure.Path)));
+        break;
+    case TSessionPart::Replay:
+        if (failure.Path.empty()) {
+            ShowProblem(QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1")
+                            .arg(InGerman(failure.Reason)));
+        } else {
+            ShowProblem(QStringLiteral("Die Wiedergabe ist in Zeile %1 des Szenarios abgebrochen: "
+                                       "Der Zustand aus %2 wird nicht geladen:\n%3")
+                            .arg(QString::number(failure.Line), Named(path),
+                                 ProblemDetail(failure.Reason, failure.Path)));
+        }
+        break;
+    case TSessionPart::Film:
+        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1").arg(InGerman(failure.Reason)));
+        break;
+    }
+}
+
 bool TMainWindow::SaveState(const QString& path) {
     const std::string file = path.toStdString();
-    if (Recording() && session_.Recorder->Uses(file)) {
+    if (session_.RecordingUses(file)) {
         ShowProblem(QStringLiteral("Der Zustand lässt sich nicht als %1 speichern:\nDie laufende "
                                    "Aufnahme braucht diese Datei so, wie sie ist.")
                         .arg(Named(path)));
         return false;
     }
     try {
-        SaveGarden(garden_, file);
+        SaveGarden(Garden(), file);
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Der Zustand lässt sich nicht als %1 speichern:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));
@@ -89,40 +137,32 @@ bool TMainWindow::SaveState(const QString& path) {
 }
 
 bool TMainWindow::LoadState(const QString& path) {
-    if (!garden_.Started()) {
+    if (!Garden().Started()) {
         return false;
     }
     const std::string file = path.toStdString();
-    const uint64_t tick = garden_.World().TickCount();
+    TSessionNews news;
     try {
-        garden_ = LoadGarden(file, WorldStart());
+        news = session_.Load(file);
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Der Zustand aus %1 wird nicht geladen:\n%2")
                         .arg(Named(path), ProblemDetail(error.what(), file)));
         return false;
     }
-    session_.Replay.reset();
-    session_.Inputs.push_back(file);
-    StartAfresh();
-    Record([&](TSessionRecorder& recorder) {
-        recorder.Load(tick, AbsolutePath(file), garden_.World().TickCount());
-    });
-    garden_.ComposeFrame();
-    fieldView_->update();
-    ShowPanelTexts();
+    Show(news);
     ShowStateInTitle();
     return true;
 }
 
 bool TMainWindow::StartRecording(const QString& path) {
-    if (!garden_.Started() || Recording()) {
+    if (!Garden().Started() || Recording()) {
         return false;
     }
     if (Replaying()) {
         ShowProblem(NoRecordingDuringReplay());
         return false;
     }
-    if (IsInputOf(session_, path.toStdString())) {
+    if (session_.HasRead(path.toStdString())) {
         ShowProblem(QStringLiteral("Die Aufnahme %1 würde eine Datei überschreiben, die diese "
                                    "Sitzung gelesen hat; bitte einen anderen Namen wählen.")
                         .arg(Named(path)));
@@ -130,22 +170,18 @@ bool TMainWindow::StartRecording(const QString& path) {
     }
     const QString startState = StartStateOf(path);
     try {
-        SaveGarden(garden_, startState.toStdString());
-    } catch (const std::exception& error) {
-        ShowProblem(QStringLiteral("Die Aufnahme %1 beginnt mit dem Zustand von jetzt, und der "
-                                   "lässt sich nicht als %2 speichern:\n%3")
-                        .arg(Named(path), Named(startState),
-                             ProblemDetail(error.what(), startState.toStdString())));
-        return false;
-    }
-    const std::string file = path.toStdString();
-    try {
-        session_.Recorder = std::make_unique<TSessionRecorder>(
-            file, garden_.World().TickCount(), AbsolutePath(startState.toStdString()));
-    } catch (const std::exception& error) {
-        QFile::remove(startState);
-        ShowProblem(QStringLiteral("Die Aufnahme %1 lässt sich nicht schreiben:\n%2")
-                        .arg(Named(path), ProblemDetail(error.what(), file)));
+        session_.StartRecording(path.toStdString(), startState.toStdString());
+    } catch (const TSessionError& error) {
+        const TSessionFailure& failure = error.Failure;
+        if (failure.Part == TSessionPart::StartState) {
+            ShowProblem(QStringLiteral("Die Aufnahme %1 beginnt mit dem Zustand von jetzt, und "
+                                       "der lässt sich nicht als %2 speichern:\n%3")
+                            .arg(Named(path), Named(startState),
+                                 ProblemDetail(failure.Reason, failure.Path)));
+        } else {
+            ShowProblem(QStringLiteral("Die Aufnahme %1 lässt sich nicht schreiben:\n%2")
+                            .arg(Named(path), ProblemDetail(failure.Reason, failure.Path)));
+        }
         return false;
     }
     ShowStateInTitle();
@@ -153,32 +189,12 @@ bool TMainWindow::StartRecording(const QString& path) {
 }
 
 void TMainWindow::StopRecording() {
-    if (Recording() && garden_.Started()) {
-        Record([&](TSessionRecorder& recorder) { recorder.Finish(garden_.World().TickCount()); });
-    }
-    session_.Recorder.reset();
+    Show(session_.StopRecording());
     ShowStateInTitle();
 }
 
-void TMainWindow::Record(const std::function<void(TSessionRecorder&)>& action) {
-    if (!Recording()) {
-        return;
-    }
-    try {
-        action(*session_.Recorder);
-    } catch (const std::exception& error) {
-        const std::string path = session_.Recorder->Path();
-        session_.Recorder.reset();
-        ShowStateInTitle();
-        ShowProblem(
-            QStringLiteral("Die Aufnahme %1 ist beendet, sie lässt sich nicht "
-                           "weiterschreiben:\n%2")
-                .arg(Named(QString::fromStdString(path)), ProblemDetail(error.what(), path)));
-    }
-}
-
 bool TMainWindow::StartReplay(const QString& path) {
-    if (!garden_.Started()) {
+    if (!Garden().Started()) {
         return false;
     }
     if (Recording()) {
@@ -194,21 +210,15 @@ bool TMainWindow::StartReplay(const QString& path) {
                         .arg(Named(path), ProblemDetail(error.what(), file)));
         return false;
     }
-    // A new colony, as the runner starts one, so that the replay goes as the runner's run.
+    TSessionNews news;
     try {
-        garden_.FormShow(WorldStart());
+        news = session_.StartReplay(std::move(scenario.Commands), file);
     } catch (const std::exception& error) {
         ShowProblem(QStringLiteral("Die Kolonie lässt sich nicht neu beginnen:\n%1")
                         .arg(InGerman(error.what())));
         return false;
     }
-    ShowPanelTexts();
-    StartAfresh();
-    session_.Replay = std::make_unique<TSessionReplay>(std::move(scenario.Commands));
-    session_.Inputs.push_back(file);
-    RunReplay();
-    garden_.ComposeFrame();
-    fieldView_->update();
+    Show(news);
     ShowStateInTitle();
     if (scenario.Unfinished) {
         ShowProblem(UnfinishedLine(path, *scenario.Unfinished));
@@ -229,94 +239,22 @@ void TMainWindow::StartAfresh() {
     ShowView();
 }
 
-void TMainWindow::RunReplay() {
-    if (!Replaying()) {
-        return;
-    }
-    const TPanelTexts before = garden_.PanelTexts();
-    const uint64_t tick = garden_.World().TickCount();
-    try {
-        if (session_.Replay->RunDue(garden_, WorldStart())) {
-            garden_.ComposeFrame();
-            fieldView_->update();
-        }
-        // Only a load moves the tick without a tick: the statistics follow the loaded colony.
-        if (garden_.World().TickCount() != tick) {
-            StartAfresh();
-        }
-    } catch (const TReplayLoadError& error) {
-        session_.Replay.reset();
-        ShowStateInTitle();
-        ShowProblem(QStringLiteral("Die Wiedergabe ist in Zeile %1 des Szenarios abgebrochen: Der "
-                                   "Zustand aus %2 wird nicht geladen:\n%3")
-                        .arg(QString::number(error.Line), Named(QString::fromStdString(error.Path)),
-                             ProblemDetail(error.Message, error.Path)));
-        return;
-    } catch (const std::exception& error) {
-        session_.Replay.reset();
-        ShowStateInTitle();
-        ShowProblem(
-            QStringLiteral("Die Wiedergabe ist abgebrochen:\n%1").arg(InGerman(error.what())));
-        return;
-    }
-    if (garden_.PanelTexts() != before) {
-        ShowPanelTexts();
-    }
-    if (session_.Replay->Finished()) {
-        session_.Replay.reset();
-        ShowStateInTitle();
-    }
-}
-
 void TMainWindow::StartFilm() {
-    if (!garden_.Started() || Filming()) {
+    if (!Garden().Started() || Filming()) {
         return;
     }
-    std::unique_ptr<TFilmFolder> directory;
-    const TDrawing& frame = garden_.World().Map().Frame();
     try {
-        directory = std::make_unique<TFilmFolder>();
-        session_.Film = std::make_unique<TSessionFilm>(
-            directory->FilePath(QStringLiteral("film.gif")).toStdString(), frame.Width(),
-            frame.Height(), MakeFilmPalette());
+        session_.StartFilm(std::make_unique<TFilmFolder>(), MakeFilmPalette());
     } catch (const std::exception& error) {
         ShowProblem(
             QStringLiteral("Der Film lässt sich nicht beginnen:\n%1").arg(InGerman(error.what())));
         return;
     }
-    session_.FilmDirectory = std::move(directory);
     ShowStateInTitle();
 }
 
-// A full film stops by itself and asks for its name as F9 does.
-void TMainWindow::AfterTick() {
-    if (Replaying()) {
-        session_.Replay->CountTick();
-        RunReplay();
-    }
-    if (!Filming()) {
-        return;
-    }
-    try {
-        session_.Film->Add(garden_.World().Map().Frame().Bitmap());
-    } catch (const std::exception& error) {
-        session_.Film.reset();
-        ShowStateInTitle();
-        ShowProblem(QStringLiteral("Der Film ist abgebrochen:\n%1").arg(InGerman(error.what())));
-        return;
-    }
-    if (session_.Film->Full()) {
-        QTimer::singleShot(0, this, [this] {
-            if (Filming() && session_.Film->Full()) {
-                SaveFilm();
-            }
-        });
-    }
-}
-
 void TMainWindow::SaveFilm() {
-    const std::unique_ptr<TFilmFolder> directory = std::move(session_.FilmDirectory);
-    const std::unique_ptr<TSessionFilm> film = std::move(session_.Film);
+    const std::unique_ptr<TSessionFilm> film = session_.StopFilm();
     ShowStateInTitle();
     if (film->FrameCount() == 0) {
         ShowProblem(QStringLiteral("Der Film hat kein Bild, denn seit F9 ist kein Takt gelaufen; "
@@ -340,12 +278,12 @@ void TMainWindow::SaveFilm() {
 }
 
 bool TMainWindow::KeepOrDropFilm() {
-    if (!Filming() || session_.Film->FrameCount() == 0) {
+    if (session_.FilmFrames() == 0) {
         return true;
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Wuselgarten"),
                     QStringLiteral("Der Film mit %1 Bildern ist noch nicht gespeichert.")
-                        .arg(session_.Film->FrameCount()),
+                        .arg(session_.FilmFrames()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern …"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
@@ -363,7 +301,7 @@ bool TMainWindow::KeepOrDropFilm() {
 }
 
 void TMainWindow::OnSaveKey() {
-    if (garden_.Started()) {
+    if (Garden().Started()) {
         const QString path =
             AskPathToWrite(this, QStringLiteral("Zustand speichern"), StateFiles());
         if (!path.isEmpty()) {
@@ -373,7 +311,7 @@ void TMainWindow::OnSaveKey() {
 }
 
 void TMainWindow::OnLoadKey() {
-    if (garden_.Started()) {
+    if (Garden().Started()) {
         const QString path = AskPathToRead(this, QStringLiteral("Zustand laden"), StateFiles());
         if (!path.isEmpty()) {
             LoadState(path);
@@ -390,7 +328,7 @@ void TMainWindow::OnRecordKey() {
         ShowProblem(NoRecordingDuringReplay());
         return;
     }
-    if (garden_.Started()) {
+    if (Garden().Started()) {
         const QString path =
             AskPathToWrite(this, QStringLiteral("Aufnahme beginnen"), ScenarioFiles());
         if (!path.isEmpty()) {
@@ -405,7 +343,7 @@ void TMainWindow::OnReplayKey() {
                                    "beendet sie."));
         return;
     }
-    if (garden_.Started()) {
+    if (Garden().Started()) {
         const QString path =
             AskPathToRead(this, QStringLiteral("Szenario abspielen"), ScenarioFiles());
         if (!path.isEmpty()) {

@@ -1,7 +1,5 @@
 #include "window/window_session.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "app/scenario.h"
@@ -29,21 +27,6 @@ void RefuseOutputOnInput(const std::string& output, const char* outputOption,
 } // namespace
 
 TSessionStartError::TSessionStartError(const std::string& message) : std::runtime_error(message) {}
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
-bool IsInputOf(const TWindowSession& session, const std::string& path) {
-    for (const std::string& input : session.Inputs) {
-        if (SameFile(path, input)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 TWindowSession SessionOfArguments(const TWindowArguments& arguments) {
     for (const auto& [input, option] :

@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "app/garden.h"
-#include "app/session_film.h"
 #include "app/session_recorder.h"
 #include "app/session_replay.h"
 #include "window/command_line.h"
-#include "window/film_folder.h"
 
-// What the window keeps of a session besides its garden: the garden to begin with instead of
-// the normal start, the recording, the replay and the film that run. A recording and a replay
-// never run at the same time.
+// What the command line begins a session of the window with: the garden to begin with instead
+// of the normal start, the recording and the replay. A recording and a replay never run at the
+// same time.
 struct TWindowSession {
     std::optional<TGarden> StartGarden; ///< for the first showing, from --load
     std::unique_ptr<TSessionRecorder> Recorder;
     std::unique_ptr<TSessionReplay> Replay;
-    std::unique_ptr<TFilmFolder> FilmDirectory; ///< where the film grows until it is saved
-    std::unique_ptr<TSessionFilm> Film;         ///< destroyed before its directory
     std::string Notice;              ///< what the start has to say without refusing, in German
     std::vector<std::string> Inputs; ///< the states and scenarios the session has read
 };
@@ -37,9 +33,3 @@ public:
 /// --record (from the loaded state or the normal start), the scenario of --replay parsed.
 /// Needs no Qt. Throws TSessionStartError.
 TWindowSession SessionOfArguments(const TWindowArguments& arguments);
-
-/// Whether the file at Path is one the session has read.
-bool IsInputOf(const TWindowSession& session, const std::string& path);
-
-/// The absolute form of Path, as a recording names its files.
-std::string AbsolutePath(const std::string& path);

@@ -96,7 +96,6 @@ void TMap::Refile(TMapObject& object, float x, float y, const TEntryFacts& facts
             windows_.Add(row, column, object.filedTag_, -1);
             windows_.Add(row, column, facts.Tag, 1);
             object.filedTag_ = facts.Tag;
-            grid_[cell].Retag(static_cast<size_t>(object.index_), facts.Tag);
         }
         grid_[cell].Update(static_cast<size_t>(object.index_), facts);
         return;

@@ -4,7 +4,6 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "colony/hormiguita.h"
 #include "world/scenery.h"
@@ -224,29 +223,6 @@ private:
             if (counts.Of(tag) != tagged) {
                 Report() << name << " counts " << counts.Of(tag) << " entries of tag "
                          << static_cast<int>(tag) << " but holds " << tagged;
-            }
-        }
-        for (const TEntryTag ant : {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt}) {
-            std::vector<int32_t> places;
-            for (size_t i = 0; i < cell.Size(); ++i) {
-                if (cell.Tags()[i] == ant) {
-                    places.push_back(static_cast<int32_t>(i));
-                }
-            }
-            const std::vector<int32_t> kept(cell.Places(ant), cell.Places(ant) + cell.Count(ant));
-            if (kept != places) {
-                Report() << name << " keeps " << kept.size() << " places of tag "
-                         << static_cast<int>(ant) << " that are not the " << places.size()
-                         << " places of its entries with that tag in list order";
-                continue;
-            }
-            for (size_t rank = 0; rank < places.size(); ++rank) {
-                const auto i = static_cast<size_t>(places[rank]);
-                if (cell.AntX(ant)[rank] != cell.X()[i] || cell.AntY(ant)[rank] != cell.Y()[i] ||
-                    cell.AntCounters(ant)[rank] != cell.Counters()[i]) {
-                    Report() << name << " keeps other facts for entry " << i
-                             << " among the entries of tag " << static_cast<int>(ant);
-                }
             }
         }
     }

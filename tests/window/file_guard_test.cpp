@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "app/saved_state.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "modal_answers.h"
-#include "runner/state_dump.h"
 #include "support/file_size_limit.h"
 #include "window/film_folder.h"
 #include "window/screenshot.h"
@@ -56,7 +56,7 @@ private slots:
         temporary = std::make_unique<QTemporaryDir>();
         QVERIFY(temporary->isValid());
         TGarden garden;
-        garden.FormShow();
+        garden.Start();
         garden.Tick();
         state = temporary->filePath(QStringLiteral("colony.wusel"));
         SaveGarden(garden, state.toStdString());
@@ -262,7 +262,7 @@ void TFileGuardTest::staleFilmFoldersAreRemovedAndLiveOnesKept() {
     QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{live, other}));
     {
         const TFilmFolder folder(parent);
-        QVERIFY(QFileInfo(folder.FilePath(QStringLiteral("x")))
+        QVERIFY(QFileInfo(QString::fromStdString(folder.FilePath("x")))
                     .dir()
                     .dirName()
                     .startsWith(QStringLiteral("wuselgarten-film-%1-").arg(getpid())));

@@ -96,10 +96,10 @@ void TGermanMessagesTest::theCoresMessagesReadInGerman() {
 // each kind of record made wrong: every refusal is one the window says in German.
 void TGermanMessagesTest::everyRefusalOfAnEditedStateIsKnown() {
     TGarden garden;
-    garden.FormShow();
-    garden.MouseDown(300, 230, 1);
-    garden.MouseDown(200, 230, 2);
-    garden.MouseDown(260, 215, 0);
+    garden.Start();
+    garden.Press(300, 230, TTool::Food);
+    garden.Press(200, 230, TTool::Nest);
+    garden.Press(260, 215, TTool::Obstacle);
     garden.Tick();
     const std::vector<std::string> good = Lines(FormatSavedState(garden));
     std::vector<size_t> picked;

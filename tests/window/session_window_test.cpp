@@ -11,10 +11,10 @@
 #include "app/mouse_tools.h"
 #include "app/saved_state.h"
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "app/state_file.h"
 #include "modal_answers.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "window/window_session.h"
 #include "window_fixture.h"
 
@@ -27,7 +27,7 @@ std::string Dump(const TMainWindow& window) {
 /// The state at the end of the scenario at Path, run by the runner from the normal start.
 std::string RunnerDump(const QString& path) {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden, ParseScenario(ReadScenarioFile(path.toStdString())));
     return FormatState(garden.World());
 }
@@ -426,13 +426,12 @@ std::unique_ptr<TMainWindow> WindowOf(const TWindowArguments& arguments) {
 // its load, and --replay plays from a new colony.
 void TSessionWindowTest::beginsWithTheSessionOfTheCommandLine() {
     TGarden saved;
-    saved.FormShow();
+    saved.Start();
     for (int i = 0; i < 4; ++i) {
         saved.Tick();
     }
-    std::string count = "1700";
-    saved.ApplySettings(count, "0.25", "2");
-    saved.MouseDown(300, 200, 1);
+    saved.ApplySettings({"1700", "0.25", "2"});
+    saved.Press(300, 200, TTool::Food);
     const QString state = temporary->filePath(QStringLiteral("saved.wusel"));
     SaveGarden(saved, state.toStdString());
 

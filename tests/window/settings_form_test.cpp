@@ -169,7 +169,7 @@ void TSettingsFormTest::textsOfAReplayOrALoadAreShownWhole() {
     QCOMPARE(speed->text(), QStringLiteral("34"));
 
     TGarden saved;
-    saved.FormShow();
+    saved.Start();
     std::string text = FormatSavedState(saved);
     const std::string panel = "panel \"2000\"";
     text.replace(text.find(panel), panel.size(), "panel \"1000000000\"");

@@ -62,7 +62,7 @@ void ForageInWindow(TMainWindow& window) {
 /// The same actions through the runner on a fresh garden.
 TGarden ForageInRunner(const std::string& extra = "") {
     TGarden garden;
-    garden.FormShow();
+    garden.Start();
     RunCommands(garden,
                 ParseScenario(Actions + extra + "tick " + std::to_string(StepsTaken) + "\n"));
     return garden;
@@ -334,7 +334,7 @@ void TStatsWindowTest::aLoadedColonyStartsTheSeriesAfresh() {
 
     const std::string runnerPath = dir.filePath(QStringLiteral("runner.csv")).toStdString();
     TGarden runner;
-    runner.FormShow();
+    runner.Start();
     RunCommands(runner, ParseScenario("load " + state + "\nstats " + runnerPath +
                                       " every 100\ntick 200\n"));
     const std::string expected = ReadWhole(QString::fromStdString(runnerPath));

@@ -82,9 +82,9 @@ void TViewWindowTest::f3CyclesTheViewsAndTheTitleSaysWhich() {
     QVERIFY(ShowsPixels(ShownField(*window), window->Garden().World().Map().Frame()));
     // The views drew over copies: the frame is the one the ticks composed.
     TGarden alone;
-    alone.FormShow();
-    alone.MouseDown(320, 130, 1);
-    alone.MouseDown(320, 310, 2);
+    alone.Start();
+    alone.Press(320, 130, TTool::Food);
+    alone.Press(320, 310, TTool::Nest);
     for (int i = 0; i < 301; ++i) {
         alone.Tick();
     }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/mouse_tools.h"
-#include "runner/state_dump.h"
+#include "app/state_dump.h"
 #include "window_fixture.h"
 
 namespace {

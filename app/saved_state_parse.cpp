@@ -285,7 +285,7 @@ public:
         TSavedEntry entry;
         entry.Ant = !field.empty() && field[0] == 'a';
         if (field.empty() || (field[0] != 'a' && field[0] != 's') || field.size() < 2 ||
-            field[1] == '-' || !ReadWholeNumber(field.substr(1), entry.Id)) {
+            field[1] == '-' || !ReadDecimalInteger(field.substr(1), entry.Id)) {
             lines.Fail("not a cell entry (a<ID> or s<ID>): " + Shown(field));
         }
         const std::string name =

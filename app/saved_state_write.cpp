@@ -1,36 +1,16 @@
-#include <charconv>
 #include <cstdio>
 
-#include "app/cell_lines.h"
 #include "app/saved_state.h"
+#include "app/state_line_writers.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
-#include "platform/float_text.h"
 #include "world/scenery.h"
 
 namespace {
 
-void AppendField(std::string& out, int64_t value) {
-    out += ' ';
-    AppendWholeNumber(out, value);
-}
-
-void AppendField(std::string& out, uint64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out += ' ';
-    out.append(buffer, result.ptr);
-}
-
-// The shortest text that reads back to the same float, as the "C" locale formats it.
-void AppendField(std::string& out, float value) {
-    out += ' ';
-    out += ShortestText(value);
-}
-
-void AppendField(std::string& out, const TVector3& point) {
-    AppendField(out, point.X);
-    AppendField(out, point.Y);
+void AppendPoint(std::string& out, const TVector3& point) {
+    AppendExactField(out, point.X);
+    AppendExactField(out, point.Y);
 }
 
 /// The text in double quotes: a quote and a backslash escaped with a backslash, the control
@@ -56,8 +36,8 @@ void AppendQuoted(std::string& out, const std::string& text) {
 void AppendAnt(std::string& out, const THormiguita& ant) {
     out += "ant";
     AppendField(out, ant.Id);
-    AppendField(out, ant.Position);
-    AppendField(out, ant.Direction);
+    AppendPoint(out, ant.Position);
+    AppendPoint(out, ant.Direction);
     AppendField(out, int64_t{static_cast<int32_t>(ant.State)});
     AppendField(out, int64_t{static_cast<int32_t>(ant.Mode)});
     AppendField(out, int64_t{ant.RestTicks});
@@ -69,7 +49,7 @@ void AppendAnt(std::string& out, const THormiguita& ant) {
     AppendField(out, static_cast<uint64_t>(ant.TrailHead));
     AppendField(out, static_cast<uint64_t>(ant.Trail.size()));
     for (const TVector3& point : ant.Trail) {
-        AppendField(out, point);
+        AppendPoint(out, point);
     }
     out += '\n';
 }
@@ -77,13 +57,13 @@ void AppendAnt(std::string& out, const THormiguita& ant) {
 /// One object line; Scenery is an obstacle, a food source or a nest.
 void AppendScenery(std::string& out, const TScenery& scenery) {
     const TObjectKind kind = scenery.Kind();
-    out += kind == TObjectKind::Obstacle ? "obstacle" : kind == TObjectKind::Food ? "food" : "nest";
+    out += SceneryWord(kind);
     AppendField(out, int64_t{scenery.Id()});
-    AppendField(out, scenery.Position);
+    AppendPoint(out, scenery.Position);
     if (scenery.Kind() == TObjectKind::Obstacle) {
         AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex()});
     }
-    AppendField(out, scenery.Radius);
+    AppendExactField(out, scenery.Radius);
     if (kind == TObjectKind::Food) {
         AppendField(out, static_cast<const TComida&>(scenery).Bites);
     } else if (kind == TObjectKind::Nest) {
@@ -138,10 +118,10 @@ std::string FormatSavedState(const TGarden& garden) {
     out += "\nseed";
     AppendField(out, int64_t{world.Generator().RandSeed()});
     out += "\nsettings";
-    AppendField(out, settings.Randomness);
-    AppendField(out, settings.Speed);
-    AppendField(out, settings.MeetRange);
-    AppendField(out, settings.ContactRange);
+    AppendExactField(out, settings.Randomness);
+    AppendExactField(out, settings.Speed);
+    AppendExactField(out, settings.MeetRange);
+    AppendExactField(out, settings.ContactRange);
     AppendField(out, int64_t{settings.MeetPause});
     AppendField(out, int64_t{settings.SearchRadius});
     AppendField(out, int64_t{settings.TrailLength});
@@ -154,14 +134,8 @@ std::string FormatSavedState(const TGarden& garden) {
     out += "\nnext-object";
     AppendField(out, int64_t{world.Scenery().Created()});
     AppendCounts(out, world.Counts());
-    out += "\nants";
-    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
     out += '\n';
-    for (const auto& ant : world.Colony().Ants) {
-        AppendAnt(out, *ant);
-    }
-    AppendObjectLines(out, map, AppendScenery);
-    AppendCellLines(out, map);
+    AppendColonyLines(out, world, AppendAnt, AppendScenery);
     AppendMask(out, world.StartMask());
     out += "end\n";
     return out;

@@ -1,4 +1,4 @@
-#include "runner/run_stats.h"
+#include "runner/measure.h"
 
 #include <charconv>
 #include <chrono>
@@ -21,28 +21,30 @@ double SecondsBetween(TClock::time_point start, TClock::time_point end) {
 /// there to the end of the tick, the frame composed if it composes one.
 class TTickClock : public TTickObserver {
 public:
-    explicit TTickClock(TRunStats& stats) : stats_(stats) {}
+    explicit TTickClock(TMeasurement& measurement) : measurement_(measurement) {}
 
     void Start() { start_ = TClock::now(); }
     void AntsStepped() override {
         stepped_ = TClock::now();
-        stats_.StepSeconds += SecondsBetween(start_, stepped_);
+        measurement_.StepSeconds += SecondsBetween(start_, stepped_);
     }
-    void TickEnded() override { stats_.RenderSeconds += SecondsBetween(stepped_, TClock::now()); }
+    void TickEnded() override {
+        measurement_.RenderSeconds += SecondsBetween(stepped_, TClock::now());
+    }
 
 private:
-    TRunStats& stats_;
+    TMeasurement& measurement_;
     TClock::time_point start_;
     TClock::time_point stepped_;
 };
 
-void MeasuredTicks(TGarden& garden, int64_t ticks, TFrameUse frames, TRunStats& stats) {
-    TTickClock clock(stats);
+void MeasuredTicks(TGarden& garden, int64_t ticks, TFrameUse frames, TMeasurement& measurement) {
+    TTickClock clock(measurement);
     for (int64_t tick = 0; tick < ticks; ++tick) {
         clock.Start();
         garden.Tick(frames, &clock);
     }
-    stats.FramesComposed = frames == TFrameUse::Compose ? ticks : 0;
+    measurement.FramesComposed = frames == TFrameUse::Compose ? ticks : 0;
 }
 
 void AppendLine(std::string& out, const char* name, double value) {
@@ -67,15 +69,15 @@ double PerTick(double value, int64_t ticks) {
 
 } // namespace
 
-TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> commands,
-                              TAllocationCounter countAllocations, TFrameUse tickFrames) {
+TMeasurement RunCommandsMeasured(TGarden& garden, std::span<const TCommand> commands,
+                                 TAllocationCounter countAllocations, TFrameUse tickFrames) {
     size_t measured = commands.size();
     for (size_t i = 0; i < commands.size(); ++i) {
         if (commands[i].Kind == TCommandKind::Tick) {
             measured = i;
         }
     }
-    TRunStats stats;
+    TMeasurement measurement;
     TCommandRunner runner(garden, tickFrames, commands);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (i != measured) {
@@ -85,37 +87,39 @@ TRunStats RunCommandsMeasured(TGarden& garden, std::span<const TCommand> command
         const TPerceptionStats perceivedBefore = garden.World().PerceptionStats();
         const uint64_t allocationsBefore = countAllocations != nullptr ? countAllocations() : 0;
         const TClock::time_point start = TClock::now();
-        MeasuredTicks(garden, commands[i].Ticks, tickFrames, stats);
-        stats.Seconds = SecondsBetween(start, TClock::now());
-        stats.Allocations =
+        MeasuredTicks(garden, commands[i].Ticks, tickFrames, measurement);
+        measurement.Seconds = SecondsBetween(start, TClock::now());
+        measurement.Allocations =
             countAllocations != nullptr ? countAllocations() - allocationsBefore : 0;
-        stats.Ticks = commands[i].Ticks;
+        measurement.Ticks = commands[i].Ticks;
         const TPerceptionStats& perceived = garden.World().PerceptionStats();
-        stats.PerceiveCalls = perceived.Calls - perceivedBefore.Calls;
-        stats.PerceiveEntries = perceived.Entries - perceivedBefore.Entries;
+        measurement.PerceiveCalls = perceived.Calls - perceivedBefore.Calls;
+        measurement.PerceiveEntries = perceived.Entries - perceivedBefore.Entries;
     }
     runner.Finish();
-    stats.RenderLimit = MeasureRenderLimit(garden.World().Map(), RenderLimitRounds);
-    return stats;
+    measurement.RenderLimit = MeasureRenderLimit(garden.World().Map(), RenderLimitRounds);
+    return measurement;
 }
 
-std::string FormatRunStats(const TRunStats& stats) {
+std::string FormatMeasurement(const TMeasurement& measurement) {
     std::string out;
-    AppendLine(out, "ticks", stats.Ticks);
-    AppendLine(out, "frames_composed", stats.FramesComposed);
-    AppendLine(out, "seconds", stats.Seconds);
+    AppendLine(out, "ticks", measurement.Ticks);
+    AppendLine(out, "frames_composed", measurement.FramesComposed);
+    AppendLine(out, "seconds", measurement.Seconds);
     AppendLine(out, "ticks_per_second",
-               stats.Seconds > 0.0 ? static_cast<double>(stats.Ticks) / stats.Seconds : 0.0);
-    AppendLine(out, "step_seconds", stats.StepSeconds);
-    AppendLine(out, "render_seconds", stats.RenderSeconds);
+               measurement.Seconds > 0.0
+                   ? static_cast<double>(measurement.Ticks) / measurement.Seconds
+                   : 0.0);
+    AppendLine(out, "step_seconds", measurement.StepSeconds);
+    AppendLine(out, "render_seconds", measurement.RenderSeconds);
     AppendLine(out, "neighbours_per_step",
-               stats.PerceiveCalls > 0 ? static_cast<double>(stats.PerceiveEntries) /
-                                             static_cast<double>(stats.PerceiveCalls)
-                                       : 0.0);
+               measurement.PerceiveCalls > 0 ? static_cast<double>(measurement.PerceiveEntries) /
+                                                   static_cast<double>(measurement.PerceiveCalls)
+                                             : 0.0);
     AppendLine(out, "allocations_per_tick",
-               PerTick(static_cast<double>(stats.Allocations), stats.Ticks));
-    AppendLine(out, "render_limit_ratio", stats.RenderLimit.Ratio);
-    AppendLine(out, "render_frame_seconds", stats.RenderLimit.RenderSeconds);
-    AppendLine(out, "render_baseline_seconds", stats.RenderLimit.BaselineSeconds);
+               PerTick(static_cast<double>(measurement.Allocations), measurement.Ticks));
+    AppendLine(out, "render_limit_ratio", measurement.RenderLimit.Ratio);
+    AppendLine(out, "render_frame_seconds", measurement.RenderLimit.RenderSeconds);
+    AppendLine(out, "render_baseline_seconds", measurement.RenderLimit.BaselineSeconds);
     return out;
 }

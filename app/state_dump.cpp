@@ -1,34 +1,19 @@
-#include "runner/state_dump.h"
+#include "app/state_dump.h"
 
-#include "app/cell_lines.h"
-#include "app/number_text.h"
+#include "app/state_line_writers.h"
 #include "colony/hormiguita.h"
 #include "colony/world.h"
 #include "world/scenery.h"
 
 namespace {
 
-void AppendFloat(std::string& out, float value) {
-    out += FormatFloat(value);
-}
-
-void AppendField(std::string& out, int64_t value) {
-    out += ' ';
-    AppendWholeNumber(out, value);
-}
-
-void AppendField(std::string& out, float value) {
-    out += ' ';
-    AppendFloat(out, value);
-}
-
 void AppendAnt(std::string& out, const THormiguita& ant) {
     out += "ant";
     AppendField(out, ant.Id);
-    AppendField(out, ant.Position.X);
-    AppendField(out, ant.Position.Y);
-    AppendField(out, ant.Direction.X);
-    AppendField(out, ant.Direction.Y);
+    AppendShownField(out, ant.Position.X);
+    AppendShownField(out, ant.Position.Y);
+    AppendShownField(out, ant.Direction.X);
+    AppendShownField(out, ant.Direction.Y);
     AppendField(out, static_cast<int64_t>(ant.State));
     AppendField(out, static_cast<int64_t>(ant.Mode));
     AppendField(out, int64_t{ant.RestTicks});
@@ -40,28 +25,22 @@ void AppendAnt(std::string& out, const THormiguita& ant) {
     const size_t length = ant.Trail.size();
     for (size_t i = 0; i < length; ++i) {
         const TVector3& point = ant.Trail[(ant.TrailHead + i) % length];
-        AppendField(out, point.X);
-        AppendField(out, point.Y);
+        AppendShownField(out, point.X);
+        AppendShownField(out, point.Y);
     }
     out += '\n';
 }
 
 /// One object line; Scenery is an obstacle, a food source or a nest.
 void AppendScenery(std::string& out, const TScenery& scenery) {
-    if (scenery.Kind() == TObjectKind::Obstacle) {
-        out += "obstacle";
-    } else if (scenery.Kind() == TObjectKind::Food) {
-        out += "food";
-    } else {
-        out += "nest";
-    }
+    out += SceneryWord(scenery.Kind());
     AppendField(out, int64_t{scenery.Id()});
-    AppendField(out, scenery.Position.X);
-    AppendField(out, scenery.Position.Y);
+    AppendShownField(out, scenery.Position.X);
+    AppendShownField(out, scenery.Position.Y);
     if (scenery.Kind() == TObjectKind::Obstacle) {
         AppendField(out, int64_t{static_cast<const TObstaculo&>(scenery).SpriteIndex()});
     } else if (scenery.Kind() == TObjectKind::Food) {
-        AppendField(out, scenery.Radius);
+        AppendShownField(out, scenery.Radius);
     }
     out += '\n';
 }
@@ -69,23 +48,15 @@ void AppendScenery(std::string& out, const TScenery& scenery) {
 } // namespace
 
 std::string FormatState(const TWorld& world) {
-    const TMap& map = world.Map();
     std::string out = "wuselgarten-state 1\ntick";
     AppendField(out, static_cast<int64_t>(world.TickCount()));
     out += "\nseed";
     AppendField(out, int64_t{world.Generator().RandSeed()});
     out += "\nsettings";
-    AppendField(out, world.Settings().Randomness);
-    AppendField(out, world.Settings().Speed);
-    out += "\nants";
-    AppendField(out, static_cast<int64_t>(world.Colony().Ants.size()));
+    AppendShownField(out, world.Settings().Randomness);
+    AppendShownField(out, world.Settings().Speed);
     out += '\n';
-    for (const auto& ant : world.Colony().Ants) {
-        AppendAnt(out, *ant);
-    }
-
-    AppendObjectLines(out, map, AppendScenery);
-    AppendCellLines(out, map);
+    AppendColonyLines(out, world, AppendAnt, AppendScenery);
     return out;
 }
 

@@ -1,14 +1,42 @@
-#include "app/cell_lines.h"
+#include "app/state_line_writers.h"
 
 #include <charconv>
 
+#include "app/number_text.h"
 #include "colony/hormiguita.h"
+#include "platform/float_text.h"
 #include "world/scenery.h"
 
 void AppendWholeNumber(std::string& out, int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
+}
+
+void AppendField(std::string& out, int64_t value) {
+    out += ' ';
+    AppendWholeNumber(out, value);
+}
+
+void AppendField(std::string& out, uint64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out += ' ';
+    out.append(buffer, result.ptr);
+}
+
+void AppendExactField(std::string& out, float value) {
+    out += ' ';
+    out += ShortestText(value);
+}
+
+void AppendShownField(std::string& out, float value) {
+    out += ' ';
+    out += FormatFloat(value);
+}
+
+const char* SceneryWord(TObjectKind kind) {
+    return kind == TObjectKind::Obstacle ? "obstacle" : kind == TObjectKind::Food ? "food" : "nest";
 }
 
 namespace {

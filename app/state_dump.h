@@ -5,7 +5,9 @@
 #include "colony/world.h"
 #include "geometry/pxDrawing.h"
 
-// The runner's text outputs: the state and the start mask.
+// The state dump and the start mask as text, which the runner's dump and mask commands write
+// and the browser edition offers; the dump's lines share their writers with the saved state's
+// (app/state_line_writers.h).
 
 /// The state in the text format "wuselgarten-state 1": tick count, seed, settings, every ant in
 /// array order, the scenery in grid order and every non-empty cell.

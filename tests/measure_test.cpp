@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/state_dump.h"
 #include "platform/random.h"
-#include "runner/run_stats.h"
+#include "runner/measure.h"
 #include "runner/runner.h"
-#include "runner/state_dump.h"
 #include "support/program_run.h"
 
 namespace {
@@ -22,29 +22,29 @@ uint64_t FakeAllocations() {
     return count;
 }
 
-TEST(RunStats, MeasuresTheLastTickCommandAfterItsWarmUp) {
+TEST(Measurement, MeasuresTheLastTickCommandAfterItsWarmUp) {
     TGarden headless;
-    headless.FormShow();
+    headless.Start();
     const auto commands = ParseScenario("tick 20\npress 300 230 food\ntick 30\n");
-    const TRunStats stats = RunCommandsMeasured(headless, commands, &FakeAllocations);
-    EXPECT_EQ(stats.Ticks, 30);
+    const TMeasurement measurement = RunCommandsMeasured(headless, commands, &FakeAllocations);
+    EXPECT_EQ(measurement.Ticks, 30);
     EXPECT_EQ(headless.World().TickCount(), 50u) << "the warm-up ran as well";
-    EXPECT_EQ(stats.Allocations, 5u) << "the count around the measured ticks only";
-    EXPECT_GT(stats.Seconds, 0.0);
-    EXPECT_LE(stats.StepSeconds + stats.RenderSeconds, stats.Seconds);
-    EXPECT_GT(stats.PerceiveCalls, 0u) << "by tick 20 some ants have ended their first rest";
-    EXPECT_GE(stats.PerceiveEntries, stats.PerceiveCalls) << "every ant meets itself";
-    EXPECT_GT(stats.RenderLimit.RenderSeconds, 0.0);
-    EXPECT_GT(stats.RenderLimit.BaselineSeconds, 0.0);
+    EXPECT_EQ(measurement.Allocations, 5u) << "the count around the measured ticks only";
+    EXPECT_GT(measurement.Seconds, 0.0);
+    EXPECT_LE(measurement.StepSeconds + measurement.RenderSeconds, measurement.Seconds);
+    EXPECT_GT(measurement.PerceiveCalls, 0u) << "by tick 20 some ants have ended their first rest";
+    EXPECT_GE(measurement.PerceiveEntries, measurement.PerceiveCalls) << "every ant meets itself";
+    EXPECT_GT(measurement.RenderLimit.RenderSeconds, 0.0);
+    EXPECT_GT(measurement.RenderLimit.BaselineSeconds, 0.0);
 }
 
-TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
+TEST(Measurement, TheMeasuredTicksAreThoseOfTheGarden) {
     const std::string scenario = "tick 40\napply \"2100\" \"0.3\" \"2\"\ntick 60\n";
     TGarden plain;
-    plain.FormShow();
+    plain.Start();
     RunCommands(plain, ParseScenario(scenario));
     TGarden measured;
-    measured.FormShow();
+    measured.Start();
     RunCommandsMeasured(measured, ParseScenario(scenario), nullptr);
     EXPECT_EQ(FormatState(measured.World()), FormatState(plain.World()));
     // Measuring the copy limit leaves the frame as Render composes it.
@@ -56,46 +56,46 @@ TEST(RunStats, TheMeasuredTicksAreThoseOfTheGarden) {
     EXPECT_TRUE(std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * a.Height(), b.Bits()));
 }
 
-TEST(RunStats, WithoutTickCommandsNothingIsMeasured) {
+TEST(Measurement, WithoutTickCommandsNothingIsMeasured) {
     TGarden headless;
-    headless.FormShow();
-    const TRunStats stats = RunCommandsMeasured(headless, {}, &FakeAllocations);
-    EXPECT_EQ(stats.Ticks, 0);
-    EXPECT_EQ(stats.Allocations, 0u);
-    const std::string text = FormatRunStats(stats);
+    headless.Start();
+    const TMeasurement measurement = RunCommandsMeasured(headless, {}, &FakeAllocations);
+    EXPECT_EQ(measurement.Ticks, 0);
+    EXPECT_EQ(measurement.Allocations, 0u);
+    const std::string text = FormatMeasurement(measurement);
     EXPECT_NE(text.find("ticks 0\n"), std::string::npos);
     EXPECT_NE(text.find("ticks_per_second 0\n"), std::string::npos);
     EXPECT_NE(text.find("allocations_per_tick 0\n"), std::string::npos);
 }
 
-TEST(RunStats, PrintsOneLinePerFigureInAFixedOrder) {
-    TRunStats stats;
-    stats.Ticks = 4;
-    stats.Seconds = 2.0;
-    stats.StepSeconds = 1.5;
-    stats.RenderSeconds = 0.25;
-    stats.PerceiveCalls = 10;
-    stats.PerceiveEntries = 125;
-    stats.Allocations = 2;
-    stats.RenderLimit = TRenderLimit{3e-5, 2.5e-5, 1.2};
-    stats.FramesComposed = 3;
-    EXPECT_EQ(FormatRunStats(stats), "ticks 4\n"
-                                     "frames_composed 3\n"
-                                     "seconds 2\n"
-                                     "ticks_per_second 2\n"
-                                     "step_seconds 1.5\n"
-                                     "render_seconds 0.25\n"
-                                     "neighbours_per_step 12.5\n"
-                                     "allocations_per_tick 0.5\n"
-                                     "render_limit_ratio 1.2\n"
-                                     "render_frame_seconds 3e-05\n"
-                                     "render_baseline_seconds 2.5e-05\n");
+TEST(Measurement, PrintsOneLinePerFigureInAFixedOrder) {
+    TMeasurement measurement;
+    measurement.Ticks = 4;
+    measurement.Seconds = 2.0;
+    measurement.StepSeconds = 1.5;
+    measurement.RenderSeconds = 0.25;
+    measurement.PerceiveCalls = 10;
+    measurement.PerceiveEntries = 125;
+    measurement.Allocations = 2;
+    measurement.RenderLimit = TRenderLimit{3e-5, 2.5e-5, 1.2};
+    measurement.FramesComposed = 3;
+    EXPECT_EQ(FormatMeasurement(measurement), "ticks 4\n"
+                                              "frames_composed 3\n"
+                                              "seconds 2\n"
+                                              "ticks_per_second 2\n"
+                                              "step_seconds 1.5\n"
+                                              "render_seconds 0.25\n"
+                                              "neighbours_per_step 12.5\n"
+                                              "allocations_per_tick 0.5\n"
+                                              "render_limit_ratio 1.2\n"
+                                              "render_frame_seconds 3e-05\n"
+                                              "render_baseline_seconds 2.5e-05\n");
 }
 
 // The executable with its own count of allocations: a steady state without user action
 // allocates nothing per tick, with the default colony and with 5000 ants still crowding on the
 // start word, whether the ticks compose their frames or not.
-TEST(RunStats, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
+TEST(Measurement, TheRunnerPrintsTheFiguresAndAllocatesNothingInTheSteadyState) {
     const struct {
         const char* Scenario;
         std::vector<std::string> Options;
