@@ -13,6 +13,7 @@
 
 #include "app/ant_figures.h"
 #include "app/mouse_tools.h"
+#include "app/scenario.h"
 #include "app/stats_table.h"
 #include "colony/world.h"
 #include "platform/float_text.h"
@@ -82,28 +83,17 @@ std::string SceneryJson() {
     return json + "]";
 }
 
-/// A text as a JSON string.
-std::string Quoted(const std::string& text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-        }
-        json += c;
-    }
-    return json + "\"";
-}
-
 /// An inspected ant's figures as JSON: the inspector's lines as [name, value] pairs, and the
-/// row of the runner's "ant" command without its line feed.
+/// row of the runner's "ant" command without its line feed. Their texts hold no control
+/// characters, so the scenario's quoting of a text is JSON's.
 std::string FiguresJson(const TAntFigures& figures) {
     std::string lines;
     for (const auto& [name, value] : AntFigureLines(figures)) {
-        lines += (lines.empty() ? "[" : ",[") + Quoted(name) + "," + Quoted(value) + "]";
+        lines += (lines.empty() ? "[" : ",[") + QuotedToken(name) + "," + QuotedToken(value) + "]";
     }
     std::string row = AntFiguresRow(figures);
     row.pop_back();
-    return "{\"lines\":[" + lines + "],\"row\":" + Quoted(row) + "}";
+    return "{\"lines\":[" + lines + "],\"row\":" + QuotedToken(row) + "}";
 }
 
 } // namespace

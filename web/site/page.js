@@ -128,8 +128,9 @@ function showStatus() {
         parts.push('Wiedergabe');
     }
     $('status').textContent = parts.join(' · ');
-    document.title = ['Wuselgarten', ...parts.slice(1).filter((p) => !p.startsWith('so schnell'))]
-        .join(' – ');
+    // The window's title: "Wuselgarten – Wissen, Beobachten, Pause".
+    const shown = parts.slice(1).filter((p) => !p.startsWith('so schnell'));
+    document.title = shown.length > 0 ? `Wuselgarten – ${shown.join(', ')}` : 'Wuselgarten';
 }
 
 function showMessage(text, extra) {

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateRawSync } from 'node:zlib';
@@ -113,10 +113,19 @@ async function downloadsOf(page, name) {
     return dir;
 }
 
-/// Waits up to 10 s for a finished download in Dir whose name Matches; its name, or none.
+/// Waits up to 10 s for a finished download in Dir whose name Matches: no partial file beside
+/// it, and its size the same and not 0 over two looks 50 ms apart; its name, or none.
 async function finishedDownload(dir, matches) {
     const find = () => readdirSync(dir).find(matches);
-    for (let wait = 0; wait < 200 && !(find() && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
+    const size = (name) => (name ? statSync(join(dir, name)).size : 0);
+    let seen = -1;
+    for (let wait = 0; wait < 200; wait++) {
+        const name = find();
+        const now = name && !readdirSync(dir).some((f) => f.endsWith('.crdownload')) ? size(name) : -1;
+        if (now > 0 && now === seen) {
+            break;
+        }
+        seen = now;
         await new Promise((done) => setTimeout(done, 50));
     }
     return find();
@@ -252,6 +261,7 @@ test('F3 cycles the views as the window does, drawn as the runner draws them', a
     await page.keyboard.press('F3');
     await page.waitForFunction(() => window.wuselgarten.state().view === 'Wissen');
     assert.match(await page.$eval('#status', (s) => s.textContent), /Wissen/);
+    assert.equal(await page.title(), 'Wuselgarten – Wissen, Pause');
     const session = (await call(page, 'share')).text;
     const tick = await frameShown(page);
     const dir = native('view', `${session}snapshot frame.png view wissen\n`);
@@ -260,11 +270,11 @@ test('F3 cycles the views as the window does, drawn as the runner draws them', a
     await shot(page, 'view-knowledge');
     await page.click('#view');
     await page.waitForFunction(() => window.wuselgarten.state().view === 'Gespräche');
-    await call(page, 'pause');
-    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
-    await call(page, 'pause');
     // More than the 100 ticks the view shows since it was turned on: the same talk as the
     // runner's, which listens from the start.
+    await call(page, 'pause');
+    await page.waitForFunction((t) => window.wuselgarten.state().tick > t + 120, {}, tick);
+    await call(page, 'pause');
     const talked = await frameShown(page);
     const talk = native('talk', `${(await call(page, 'share')).text}snapshot frame.png view gespraeche\n`);
     assert.ok(pngFilePixels(join(talk, 'frame.png')).rgb.equals(await canvasRgb(page)),
@@ -297,7 +307,7 @@ test('F4 "Beobachten": a press picks an ant instead of acting; its panel and rin
     await page.click('input[name="RG1"][value="0"]');
     await page.keyboard.press('F4');
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('Beobachten'));
-    assert.match(await page.title(), /Beobachten/);
+    assert.equal(await page.title(), 'Wuselgarten – Beobachten, Pause, Aufnahme');
     assert.equal(await page.$eval('#watch', (button) => button.getAttribute('aria-pressed')), 'true');
     await clickField(page, point.x, point.y);
     await page.waitForSelector(`#AntPanel${picked.id}`);
