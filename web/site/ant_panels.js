@@ -148,7 +148,7 @@ function closePanel(panel) {
     panels.splice(at, 1);
     panel.element.remove();
     if (!panel.gone) {
-        request('unpick', { id: panel.id, of: panel.colony }).catch(() => {});
+        request('unpick', { ant: panel.id, of: panel.colony }).catch(() => {});
     }
     if (panels.every((other) => other.gone)) {
         clearInterval(timer);

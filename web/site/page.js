@@ -27,7 +27,7 @@ function request(type, data = {}) {
     return new Promise((resolve, reject) => {
         const id = nextId++;
         pending.set(id, { resolve, reject });
-        worker.postMessage({ type, id, ...data });
+        worker.postMessage({ ...data, type, id });
     });
 }
 

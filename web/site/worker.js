@@ -129,9 +129,9 @@ const handlers = {
         const ant = M._wg_pick(x, y);
         return ant < 0 ? { ant: null } : { ant, figures: JSON.parse(call('wg_inspect', true, ant)) };
     },
-    unpick({ id, of }) {
+    unpick({ ant, of }) {
         if (of === colony) {
-            M._wg_unpick(id);
+            M._wg_unpick(ant);
         }
         return {};
     },

@@ -392,6 +392,18 @@ test('F4 "Beobachten": a press picks an ant instead of acting; its panel and rin
     assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [], 'loaded');
     await page.click(`#AntPanel${stays.id} .antClose`);
     assert.equal(await page.$$eval('.antPanel', (panels) => panels.length), 1);
+
+    // An ant of the loaded colony, followed and let go again: the field marks it no more.
+    const there = dumpAnts((await call(page, 'dump')).text);
+    const next = there.find((a) => a.id !== picked.id && nearestAnt(there, Math.floor(a.x), Math.floor(a.y)) === a);
+    await clickField(page, Math.floor(next.x), Math.floor(next.y));
+    await page.waitForSelector(`#AntPanel${next.id}`);
+    await freshFrame(page);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [next], 'followed again');
+    await page.click(`#AntPanel${next.id} .antClose`);
+    await freshFrame(page);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [], 'let go', [next]);
+    assert.deepEqual(await page.evaluate(() => window.wuselgarten.followedAnts()), []);
     assert.deepEqual(page.errors, []);
     await page.close();
 });
