@@ -28,12 +28,12 @@ export function followedAnts() {
 }
 
 /// Shows the panel of the ant just picked at Tick in the Colony with its Figures: the open one to
-/// the front, or a new one.
+/// the front, or a new one. It takes the keys (Esc closes it) without scrolling the field away.
 export function showAnt(id, colony, tick, figures) {
     const open = panels.find((panel) => panel.id === id && panel.colony === colony && !panel.gone);
     if (open) {
         toFront(open);
-        open.element.focus();
+        open.element.focus({ preventScroll: true });
         return;
     }
     const old = panels.findIndex((panel) => panel.id === id);
@@ -45,6 +45,7 @@ export function showAnt(id, colony, tick, figures) {
     showFigures(panel, figures);
     place(panel);
     panels.push(panel);
+    panel.element.focus({ preventScroll: true });
     if (timer === null) {
         timer = setInterval(refresh, RefreshMilliseconds);
     }

@@ -400,7 +400,9 @@ test('F4 "Beobachten": a press picks an ant instead of acting; its panel and rin
     await page.waitForSelector(`#AntPanel${next.id}`);
     await freshFrame(page);
     assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [next], 'followed again');
-    await page.click(`#AntPanel${next.id} .antClose`);
+    // The new panel has the keys: Esc closes it.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction((id) => !document.getElementById(`AntPanel${id}`), {}, next.id);
     await freshFrame(page);
     assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [], 'let go', [next]);
     assert.deepEqual(await page.evaluate(() => window.wuselgarten.followedAnts()), []);
