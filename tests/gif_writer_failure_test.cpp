@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,11 @@ struct TStreamCase {
     TGifStreamOpener Open;
 };
 
-const std::vector<TStreamCase> Streams = {{"ThisBuilds", OpenGifStream},
+void PrintTo(const TStreamCase& stream, std::ostream* out) {
+    *out << stream.Name;
+}
+
+const std::vector<TStreamCase> Streams = {{"ThisBuildsStream", OpenGifStream},
                                           {"PlainEncoder", OpenGifEncoder}};
 
 std::string FailureOf(const std::function<void()>& write) {
@@ -63,6 +68,10 @@ struct TFailureCase {
     int32_t Side;
     int Error;
 };
+
+void PrintTo(const TFailureCase& test, std::ostream* out) {
+    *out << test.Name;
+}
 
 class GifWriterFailure : public ::testing::TestWithParam<std::tuple<TFailureCase, TStreamCase>> {};
 
