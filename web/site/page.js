@@ -322,10 +322,15 @@ function toggleFilm() {
     const recorder = new MediaRecorder(field.captureStream(30), { mimeType: 'video/webm' });
     recorder.ondataavailable = (event) => chunks.push(event.data);
     recorder.onstop = () => {
-        download(`wuselgarten-film-takt-${state.tick}.webm`, new Blob(chunks, { type: 'video/webm' }));
+        const made = new Blob(chunks, { type: 'video/webm' });
         film = null;
         $('film').textContent = 'Film';
         $('film').setAttribute('aria-pressed', 'false');
+        if (made.size === 0) {
+            showMessage('Der Film ist leer: er lief zu kurz, um ein Bild aufzunehmen.');
+            return;
+        }
+        download(`wuselgarten-film-takt-${state.tick}.webm`, made);
         showMessage('Film gespeichert (WebM).');
     };
     recorder.start(1000);

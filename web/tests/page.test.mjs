@@ -566,17 +566,24 @@ test('the help and the statistics open; the series and the fourth chart\'s count
     await page.close();
 });
 
-test('a film of the field as WebM', async () => {
+test('a film of the field as WebM; one stopped before its first picture is said to be empty', async () => {
     const page = await pausedPage();
     const downloads = await downloadsOf(page, 'film');
     await call(page, 'pause');
     await page.keyboard.press('F9');
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Der Film ist leer'));
+    assert.equal(await page.$eval('#film', (button) => button.textContent), 'Film');
+    await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film beenden');
-    await page.waitForFunction(() => window.wuselgarten.state().tick > 200);
+    // Half a second of the page's frames at least, however far the colony has run.
+    const drawn = await page.evaluate(() => window.wuselgarten.cadence.drawn);
+    await page.waitForFunction((d) => window.wuselgarten.cadence.drawn > d + 30, {}, drawn);
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    await page.waitForFunction(() => document.getElementById('message').textContent === 'Film gespeichert (WebM).');
     const name = await finishedDownload(downloads, (file) => file.endsWith('.webm'));
+    assert.deepEqual(readdirSync(downloads), [name], 'the empty film was offered too');
     assert.ok(name, 'no film offered');
     assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
         'the film is no WebM');
