@@ -1,6 +1,7 @@
 // Writing a film of the colony at work, as the film command will: 600 frames of 640 x 479, one
 // every 5 ticks of 2000 ants with food, nests and stones (the scenery of foraging-2000), from
-// the first tick on. Only the writer is timed; the ticks between the frames are not.
+// the first tick on, through giflib and through the plain GIF encoder of the browser edition.
+// Only the writer is timed; the ticks between the frames are not.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,9 @@
 #include "app/mouse_tools.h"
 #include "bench_garden.h"
 #include "platform/film_palette.h"
+#include "platform/gif_encoder.h"
 #include "platform/gif_writer.h"
+#include "platform/giflib_stream.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ void PlaceForagingScenery(TGarden& garden) {
     garden.Press(360, 240, TTool::Obstacle);
 }
 
-void BM_GifFilm(benchmark::State& state) {
+void BM_GifFilm(benchmark::State& state, TGifStreamOpener open) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "wusel-bench-film.gif").string();
     const TGifPalette palette = MakeFilmPalette(); // chosen once, before the first film
@@ -40,7 +43,7 @@ void BM_GifFilm(benchmark::State& state) {
         PlaceForagingScenery(garden);
         garden.Tick();
         state.ResumeTiming();
-        TGifWriter writer(path, 640, 479, 2 * TicksPerFrame, palette);
+        TGifWriter writer(path, 640, 479, 2 * TicksPerFrame, palette, open);
         for (int frame = 0; frame < FilmFrames; ++frame) {
             if (frame > 0) {
                 state.PauseTiming();
@@ -62,6 +65,13 @@ void BM_GifFilm(benchmark::State& state) {
     state.counters["film_megabytes"] = bytes / 1e6;
 }
 
-BENCHMARK(BM_GifFilm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GifFilm, giflib, OpenGiflibStream)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_GifFilm, plain_encoder, OpenGifEncoder)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace

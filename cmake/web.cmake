@@ -19,9 +19,10 @@ add_link_options(-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1)
 
 include(cmake/layers.cmake)
 # What needs libjpeg, libpng, giflib, FreeType or fontconfig has a counterpart in platform/web/.
-wusel_layer(wusel_platform platform EXCLUDE pictures.cpp font.cpp gif_writer.cpp terminal.cpp)
+wusel_layer(wusel_platform platform EXCLUDE pictures.cpp font.cpp gif_stream.cpp giflib_stream.cpp
+    terminal.cpp)
 target_sources(wusel_platform PRIVATE platform/web/pictures.cpp platform/web/font.cpp
-    platform/web/gif_writer.cpp platform/web/terminal.cpp ${WUSEL_WEB_RESOURCES})
+    platform/web/gif_stream.cpp platform/web/terminal.cpp ${WUSEL_WEB_RESOURCES})
 target_include_directories(wusel_platform PUBLIC ${WUSEL_VERSION_ROOT})
 # The glyph tables place each glyph from the top of its cell, so the font needs no ascender.
 set_source_files_properties(platform/web/font.cpp PROPERTIES COMPILE_OPTIONS
@@ -48,12 +49,13 @@ target_compile_options(wusel_gtest PRIVATE -w)
 wusel_layer(wusel_test_support tests/support wusel_runner EXCLUDE gif_film.cpp)
 target_link_libraries(wusel_test_support PUBLIC wusel_gtest)
 file(GLOB WUSEL_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
-# Left to the native build: the tests of the native programs, of films and of the picture
-# libraries, those of processes, signals and FIFOs (output_file, output_guard, sweep_outputs),
-# and avx512_filter and simd128_filter, which emulate their paths' instructions with SIMDe's
-# headers (this build runs the SIMD128 path itself).
+# Left to the native build: the tests of the native programs, of films read back with giflib
+# (and gif_streams, which compares the GIF encoder with giflib) and of the picture libraries,
+# those of processes, signals and FIFOs (output_file, output_guard, sweep_outputs), and
+# avx512_filter and simd128_filter, which emulate their paths' instructions with SIMDe's headers
+# (this build runs the SIMD128 path itself).
 foreach(native_only
-        avx512_filter canvas film_command garden_session gif_writer headless_program headless_usage
+        avx512_filter canvas film_command gif_streams gif_writer headless_program headless_usage
         numbered_png output_file output_guard pictures program_help resources measure session_film
         simd128_filter startup_faults state_command stats_command sweep_jobs sweep_merge
         sweep_outputs sweep_run sweep_usage view_command)
@@ -67,12 +69,12 @@ target_link_options(wusel_web_tests PRIVATE ${WUSEL_NODE_OPTIONS})
 add_executable(sincos-check tools/sincos_check/sincos_check.cpp)
 target_link_options(sincos-check PRIVATE ${WUSEL_NODE_OPTIONS})
 
-# The tests: the core's unit tests under node (but those that need threads or write films), and
+# The tests: the core's unit tests under node (but the two that need threads), and
 # the programs of this build against those of the native one.
 enable_testing()
 find_program(WUSEL_NODE node REQUIRED)
 add_test(NAME web_core_tests COMMAND ${WUSEL_NODE} $<TARGET_FILE:wusel_web_tests>
-    --gtest_filter=-TwoWorlds.OnTwoThreadsAtOnceEachEndsAsAlone:SessionReplayTest.GoesAsTheRunnerGoes)
+    --gtest_filter=-TwoWorlds.OnTwoThreadsAtOnceEachEndsAsAlone)
 add_test(NAME web_runner_fidelity COMMAND ${WUSEL_NODE} --test
     ${CMAKE_SOURCE_DIR}/web/tests/runner_fidelity.test.mjs)
 set_tests_properties(web_runner_fidelity PROPERTIES ENVIRONMENT

@@ -7,7 +7,7 @@ file(COPY ${pages} DESTINATION ${SITE})
 file(COPY ${UPLOT}/uPlot.iife.min.js ${UPLOT}/uPlot.min.css DESTINATION ${SITE}/lib)
 file(COPY ${SOURCE_DIR}/resources/icons/wuselgarten-32.png ${SOURCE_DIR}/resources/icons/wuselgarten-128.png
      ${SOURCE_DIR}/resources/icons/wuselgarten-256.png DESTINATION ${SITE}/icons)
-set(cached index.html page.css page.js statistics.js worker.js wuselgarten.js wuselgarten.wasm
+set(cached index.html page.css page.js ant_panels.js statistics.js worker.js wuselgarten.js wuselgarten.wasm
     manifest.webmanifest lib/uPlot.iife.min.js lib/uPlot.min.css icons/wuselgarten-32.png
     icons/wuselgarten-128.png icons/wuselgarten-256.png)
 set(all "")

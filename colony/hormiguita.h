@@ -14,6 +14,8 @@
 struct TAntRecord;
 struct TColonySettings;
 struct TStepContext;
+struct TPerceptionWalk;
+struct TMeetLimits;
 
 /// An ant's identity: its creation number, 0 for the first ant ever created; -1 for none.
 using TAntId = int64_t;
@@ -129,16 +131,15 @@ private:
     TEntryTag OtherTag() const;
     /// Perceive's walk over one cell: over its entries From .. To - 1, all of them ants, through
     /// the context's neighbour filter; over a cell with scenery, scenery entry by scenery entry and
-    /// the ants between them through the filter. HeadingLength is VectorLength(Direction), kept
-    /// up to date.
+    /// the ants between them through the filter. Walk holds what the walk keeps from cell to cell.
     void PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from, size_t to,
-                      float& headingLength);
-    void PerceiveEntries(const TStepContext& context, const TGridList& cell, float& headingLength);
-    /// MeetAnt with the ant at entry I of the cell, read from the cell's facts.
-    TMeeting MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
-                       float& headingLength);
-    TMeeting Meet(const TColonySettings& settings, const TEntryFacts& other,
-                  const THormiguita& otherAnt, float& headingLength);
+                      TPerceptionWalk& walk);
+    void PerceiveEntries(const TStepContext& context, const TGridList& cell, TPerceptionWalk& walk);
+    /// MeetAnt with the limits worked out and the other ant's facts as TOther gives them (see
+    /// perception.cpp).
+    template <class TOther>
+    TMeeting Meet(const TMeetLimits& limits, const TOther& other, const THormiguita& otherAnt,
+                  float& headingLength);
 };
 
 template <class TPaint>

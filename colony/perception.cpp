@@ -20,6 +20,8 @@ double SquaredLength(const TVector3& v) {
     return ::SquaredLength(v.X, v.Y, v.Z);
 }
 
+static_assert(NoAnt == NoPartner, "the filter knows the partner of an ant that has none");
+
 /// Entries of a crowded cell are filtered this many at a time.
 constexpr size_t ChunkEntries = 64;
 
@@ -38,7 +40,82 @@ void CountMeeting(const TStepContext& context, const THormiguita& ant, const TMa
     }
 }
 
+/// The arrays of a cell's entries that meetings read, looked up once for the cell.
+struct TCellArrays {
+    explicit TCellArrays(const TGridList& cell)
+        : Objects(cell.List().data()), X(cell.X()), Y(cell.Y()), Ids(cell.Ids()),
+          Counters(cell.Counters()) {}
+
+    TMapObject* const* Objects;
+    const float* X;
+    const float* Y;
+    const int64_t* Ids;
+    const int64_t* Counters;
+};
+
+// What a meeting reads of the other ant, in two forms. Free says whether the meeting could react
+// to it at all: an ant of the other mode, stopped for no other ant than this one.
+
+/// The facts of an ant as its cell files them, read when the meeting needs them; the filter has
+/// passed only free ants.
+class TFiledAnt {
+public:
+    TFiledAnt(const TCellArrays& cell, size_t i) : cell_(cell), i_(i) {}
+    bool Free(TEntryTag, TAntId) const { return true; }
+    float X() const { return cell_.X[i_]; }
+    float Y() const { return cell_.Y[i_]; }
+    TAntId Id() const { return cell_.Ids[i_]; }
+    int64_t Counter() const { return cell_.Counters[i_]; }
+
+private:
+    const TCellArrays& cell_;
+    size_t i_;
+};
+
+/// The facts of any ant.
+class TListedAnt {
+public:
+    explicit TListedAnt(const TEntryFacts& facts) : facts_(facts) {}
+    bool Free(TEntryTag ownTag, TAntId id) const {
+        return facts_.Tag != ownTag && (facts_.Partner == NoAnt || facts_.Partner == id);
+    }
+    float X() const { return facts_.X; }
+    float Y() const { return facts_.Y; }
+    TAntId Id() const { return facts_.Id; }
+    int64_t Counter() const { return facts_.Counter; }
+
+private:
+    TEntryFacts facts_;
+};
+
 } // namespace
+
+/// The limits of a meeting's tests from the settings, with the bounds of their distance
+/// prefilter (see distance_prefilter.h) worked out once.
+struct TMeetLimits {
+    explicit TMeetLimits(const TColonySettings& settings)
+        : MeetRange(settings.MeetRange), ContactRange(settings.ContactRange),
+          MeetPause(settings.MeetPause), MeetOutside(PrefilterBound(settings.MeetRange)),
+          MeetInside(PrefilterInsideBound(settings.MeetRange)),
+          ContactOutside(PrefilterBound(settings.ContactRange)) {}
+
+    float MeetRange;
+    float ContactRange;
+    int32_t MeetPause;
+    double MeetOutside;    ///< squares at or above it are surely not below MeetRange
+    double MeetInside;     ///< squares below it are surely below MeetRange
+    double ContactOutside; ///< squares at or above it are surely not below ContactRange
+};
+
+/// What Perceive's walk keeps from cell to cell: the query of the neighbour filter, its other tag
+/// following the ant's mode, the meeting's limits, and the heading's length, which the contact
+/// test divides by, worked out when first needed and kept while the heading stays (a negative
+/// value until then).
+struct TPerceptionWalk {
+    TNeighbourQuery Query;
+    TMeetLimits Limits;
+    float HeadingLength = -1.0f;
+};
 
 // The ant walks the cells of its block in place, row by row and column by column, each cell's
 // entries in list order: the order in which collecting them into one list would give them. A
@@ -71,21 +148,21 @@ void THormiguita::Perceive(const TStepContext& context) {
     const int64_t bottom = std::min<int64_t>(int64_t{CellY()} + radius, int64_t{map.Rows()} - 1);
     const int64_t left = std::max<int64_t>(int64_t{CellX()} - radius, 1);
     const int64_t right = std::min<int64_t>(int64_t{CellX()} + radius, int64_t{map.Cols()} - 1);
-    // The heading's length, which the contact test divides by: worked out when first needed and
-    // kept while the heading stays (a negative value until then).
-    float headingLength = -1.0f;
+    TPerceptionWalk walk{NeighbourQuery(Position.X, Position.Y, Position.Z, OtherTag(),
+                                        settings.MeetRange, settings.ContactRange, BestCounter, Id),
+                         TMeetLimits(settings)};
     uint64_t entries = 0;
     for (int64_t row = top; row <= bottom; ++row) {
+        // The cells of a row, and their counts, lie side by side.
+        const TCellCounts* counts = &map.Counts(static_cast<int32_t>(row), 0);
+        const TGridList* cells = &map.Cell(static_cast<int32_t>(row), 0);
         for (int64_t column = left; column <= right; ++column) {
-            const auto r = static_cast<int32_t>(row);
-            const auto c = static_cast<int32_t>(column);
-            const TCellCounts& counts = map.Counts(r, c);
-            entries += static_cast<uint64_t>(counts.All());
-            if (counts.Of(TEntryTag::Scenery) > 0) {
-                PerceiveEntries(context, map.Cell(r, c), headingLength);
-            } else if (counts.Of(OtherTag()) > 0) {
-                const TGridList& cell = map.Cell(r, c);
-                PerceiveAnts(context, cell, 0, cell.Size(), headingLength);
+            const TCellCounts& cellCounts = counts[column];
+            entries += static_cast<uint64_t>(cellCounts.All());
+            if (cellCounts.Of(TEntryTag::Scenery) > 0) {
+                PerceiveEntries(context, cells[column], walk);
+            } else if (cellCounts.Of(walk.Query.Other) > 0) {
+                PerceiveAnts(context, cells[column], 0, cells[column].Size(), walk);
             }
         }
     }
@@ -97,15 +174,9 @@ TEntryTag THormiguita::OtherTag() const {
 }
 
 void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cell, size_t from,
-                               size_t to, float& headingLength) {
-    const TColonySettings& settings = context.Settings;
-    TNeighbourQuery query;
-    query.X = Position.X;
-    query.Y = Position.Y;
-    query.Z = Position.Z;
-    query.Other = OtherTag();
-    query.MeetBound = PrefilterBound(settings.MeetRange);
-    query.ContactBound = PrefilterBound(settings.ContactRange);
+                               size_t to, TPerceptionWalk& walk) {
+    TNeighbourQuery& query = walk.Query;
+    const TCellArrays arrays(cell);
     // The filter takes chunks that start at a multiple of ChunkEntries; the entries of the first
     // chunk before From are dropped from its answer.
     for (size_t first = from / ChunkEntries * ChunkEntries; first < to; first += ChunkEntries) {
@@ -120,20 +191,19 @@ void THormiguita::PerceiveAnts(const TStepContext& context, const TGridList& cel
         while (wanted != 0) {
             const auto j = static_cast<size_t>(__builtin_ctzll(wanted));
             wanted &= wanted - 1;
-            // In a crowd, half the ants passed have stopped for another this tick, which ends the
-            // meeting before anything changes; that is told here at once.
-            const TMapObject* met = cell.List()[first + j];
-            const int64_t partner = cell.Partners()[first + j];
-            if (met != this && (partner == NoAnt || partner == Id)) {
+            // The ant's own entry carries the other tag once food or a nest has changed its mode.
+            const TMapObject* met = arrays.Objects[first + j];
+            if (met != this) {
                 CountMeeting(context, *this, *met,
-                             MeetEntry(settings, cell, first + j, headingLength));
+                             Meet(walk.Limits, TFiledAnt(arrays, first + j),
+                                  static_cast<const THormiguita&>(*met), walk.HeadingLength));
             }
         }
     }
 }
 
 void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& cell,
-                                  float& headingLength) {
+                                  TPerceptionWalk& walk) {
     size_t i = 0;
     while (i < cell.Size()) {
         // The ants up to the next scenery entry: none of them changes the ant's mode or the cell.
@@ -144,18 +214,19 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
                                 ? static_cast<size_t>(static_cast<const TEntryTag*>(scenery) - tags)
                                 : cell.Size();
         if (ants > i) {
-            PerceiveAnts(context, cell, i, ants, headingLength);
+            PerceiveAnts(context, cell, i, ants, walk);
             i = ants;
             continue;
         }
         TMapObject* entry = cell.List()[i];
         bool usedUp = false;
         switch (entry->Kind()) {
-        case TObjectKind::Ant:
-            CountMeeting(context, *this, *entry,
-                         Meet(context.Settings, static_cast<const THormiguita&>(*entry).Facts(),
-                              static_cast<const THormiguita&>(*entry), headingLength));
+        case TObjectKind::Ant: {
+            const auto& ant = static_cast<const THormiguita&>(*entry);
+            CountMeeting(context, *this, ant,
+                         Meet(walk.Limits, TListedAnt(ant.Facts()), ant, walk.HeadingLength));
             break;
+        }
         case TObjectKind::Obstacle:
             context.Counts.ObstacleTurns +=
                 AvoidObstacle(static_cast<const TObstaculo&>(*entry)) ? 1 : 0;
@@ -167,35 +238,31 @@ void THormiguita::PerceiveEntries(const TStepContext& context, const TGridList& 
             VisitNest(context, static_cast<TCueva&>(*entry));
             break;
         }
-        // Scenery may have turned the ant.
-        headingLength = -1.0f;
+        // Scenery may have turned the ant, and food or a nest changed its mode.
+        walk.HeadingLength = -1.0f;
+        walk.Query.Other = OtherTag();
         if (!usedUp) {
             ++i; // a used-up food source is gone, and the next entry has moved into its place
         }
     }
 }
 
-TMeeting THormiguita::MeetEntry(const TColonySettings& settings, const TGridList& cell, size_t i,
-                                float& headingLength) {
-    return Meet(settings, cell.Facts(i), static_cast<const THormiguita&>(*cell.List()[i]),
-                headingLength);
-}
-
 TMeeting THormiguita::MeetAnt(const TColonySettings& settings, const THormiguita& other) {
     float headingLength = -1.0f;
-    return Meet(settings, other.Facts(), other, headingLength);
+    return Meet(TMeetLimits(settings), TListedAnt(other.Facts()), other, headingLength);
 }
 
-TMeeting THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& other,
+template <class TOther>
+TMeeting THormiguita::Meet(const TMeetLimits& limits, const TOther& other,
                            const THormiguita& otherAnt, float& headingLength) {
     TMeeting meeting;
     // The tests that end the meeting read only fields and change nothing, so the cheap ones may
-    // run first: the mode, then the distance prefilter; the exact tests follow in full. An ant
-    // stands in the plane, so the other's position is (X, Y, 0).
-    if (other.Tag == TagOf(Mode)) {
+    // run first: the mode and the partner, then the distance prefilter; the exact tests follow in
+    // full. An ant stands in the plane, so the other's position is (X, Y, 0).
+    if (!other.Free(TagOf(Mode), Id)) {
         return meeting;
     }
-    const TVector3 c = VectorSub(MakeVector(other.X, other.Y, 0.0f), Position);
+    const TVector3 c = VectorSub(MakeVector(other.X(), other.Y(), 0.0f), Position);
     const double squares = SquaredLength(c);
     // d, the distance, is taken (with its square root) only where the sum of its squares does not
     // decide a test: it is surely at or beyond a limit, or surely below it (see the prefilter),
@@ -208,14 +275,14 @@ TMeeting THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& o
         }
         return d;
     };
-    if (SurelyNotBelow(squares, settings.MeetRange)) {
+    if (squares >= limits.MeetOutside) {
         return meeting;
     }
-    if (!SurelyBelow(squares, settings.MeetRange) && distance() >= settings.MeetRange) {
+    if (!(squares < limits.MeetInside) && distance() >= limits.MeetRange) {
         return meeting;
     }
-    if (squares == 0.0 || other.Id == LastPartner ||
-        (other.Partner != NoAnt && other.Partner != Id)) {
+    const TAntId otherId = other.Id();
+    if (squares == 0.0 || otherId == LastPartner) {
         return meeting;
     }
     // The contact test is d < ContactRange and VectorCosAngle(Direction, c) > 0.5, the cosine
@@ -223,9 +290,9 @@ TMeeting THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& o
     // the heading's, held between 0.5 and 2 by the step, and c's, at least 2^-19: both positions
     // lie in the field, where every float is a multiple of 2^-19, and d is not 0. A dot product
     // of 0 or less gives a cosine of 0 or less, so the test fails without d.
-    if (!SurelyNotBelow(squares, settings.ContactRange)) {
+    if (!(squares >= limits.ContactOutside)) {
         const double dot = VectorDot(Direction, c);
-        if (dot > 0.0 && distance() < settings.ContactRange) {
+        if (dot > 0.0 && distance() < limits.ContactRange) {
             if (headingLength < 0.0f) {
                 headingLength = VectorLength(Direction);
             }
@@ -233,15 +300,16 @@ TMeeting THormiguita::Meet(const TColonySettings& settings, const TEntryFacts& o
                 dot / (static_cast<double>(d) * static_cast<double>(headingLength)));
             if (cosine > 0.5f) {
                 State = TAntState::Resting;
-                RestTicks = settings.MeetPause;
-                Partner = other.Id;
-                LastPartner = other.Id;
+                RestTicks = limits.MeetPause;
+                Partner = otherId;
+                LastPartner = otherId;
                 meeting.Contact = true;
             }
         }
     }
-    if (other.Counter < BestCounter) {
-        BestCounter = other.Counter;
+    const int64_t counter = other.Counter();
+    if (counter < BestCounter) {
+        BestCounter = counter;
         meeting.Exchange = true;
         // Trail points are positions in the field or the start entry (1, 1): floats of at least
         // 1, multiples of 2^-23, so b is 0 or at least 2^-23 long. The guard is the zero test.

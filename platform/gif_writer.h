@@ -6,6 +6,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/gif_palette.h"
+#include "platform/gif_stream.h"
 
 // Writes an animated GIF that loops for ever, frame by frame, with one palette for the whole
 // film. The first frame is stored whole; each later one only as the rectangle round the pixels
@@ -17,9 +18,9 @@ class TGifWriter {
 public:
     /// Starts a film of frames of width x height (1 to 65535 each) shown delay hundredths of
     /// a second each (0 to 65535), in the colours of the palette (MakeFilmPalette for the
-    /// colony's films).
+    /// colony's films), through the stream Open opens on the file.
     TGifWriter(const std::string& path, int32_t width, int32_t height, int32_t delay,
-               const TGifPalette& palette);
+               const TGifPalette& palette, TGifStreamOpener open = OpenGifStream);
     ~TGifWriter(); ///< abandons the film unless Finish has run
     TGifWriter(const TGifWriter&) = delete;
     TGifWriter& operator=(const TGifWriter&) = delete;
@@ -33,8 +34,8 @@ public:
     int32_t FrameCount() const { return frameCount_; }
 
 private:
-    struct TEncoder;
+    struct TFilm;
 
-    std::unique_ptr<TEncoder> encoder_;
+    std::unique_ptr<TFilm> film_;
     int32_t frameCount_ = 0;
 };

@@ -30,6 +30,12 @@ TCommandRunner::TCommandRunner(TGarden& garden, TFrameUse tickFrames,
     observing_ = std::any_of(ahead.begin(), ahead.end(), WantsExchanges);
     conversations_ =
         observing_ ? std::make_unique<TConversations>() : std::make_unique<TConversations>(1);
+    // The ants the scenario asks about have their exchanges counted from the start.
+    for (const TCommand& command : ahead) {
+        if (command.Kind == TCommandKind::Ant) {
+            conversations_->Watch(command.AntId);
+        }
+    }
     Observe();
 }
 

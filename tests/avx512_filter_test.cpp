@@ -4,34 +4,6 @@
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #include <simde/x86/avx512.h>
 
-namespace {
-
-// SIMDe 0.7.4 has no AVX-512 conversion between float and double; these two do per lane what
-// the instructions do: widen each float exactly, round each double to the nearest float, and
-// zero the lanes left out of the mask. They take and give SIMDe's plain lane arrays, which pass
-// to and from a function alike with AVX-512 or without.
-simde__m512d_private WidenLanes(simde__mmask8 keep, const simde__m256_private& v) {
-    simde__m512d_private widened;
-    for (int lane = 0; lane < 8; ++lane) {
-        widened.f64[lane] = (keep >> lane & 1) != 0 ? static_cast<double>(v.f32[lane]) : 0.0;
-    }
-    return widened;
-}
-
-simde__m256_private NarrowLanes(simde__mmask8 keep, const simde__m512d_private& v) {
-    simde__m256_private narrowed;
-    for (int lane = 0; lane < 8; ++lane) {
-        narrowed.f32[lane] = (keep >> lane & 1) != 0 ? static_cast<float>(v.f64[lane]) : 0.0f;
-    }
-    return narrowed;
-}
-
-} // namespace
-
-#define _mm512_maskz_cvtps_pd(keep, v)                                                             \
-    simde__m512d_from_private(WidenLanes(keep, simde__m256_to_private(v)))
-#define _mm512_maskz_cvtpd_ps(keep, v)                                                             \
-    simde__m256_from_private(NarrowLanes(keep, simde__m512d_to_private(v)))
 #define WUSEL_AVX512_TARGET
 #include "colony/avx512_filter.h"
 

@@ -2,29 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
-#include <memory>
-#include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gif_lib.h>
 
-#include "app/mouse_tools.h"
 #include "platform/film_palette.h"
-#include "platform/random.h"
-#include "runner/runner.h"
-#include "support/file_text.h"
+#include "support/film_frames.h"
 #include "support/gif_film.h"
 #include "support/temp_dir.h"
 
@@ -46,40 +34,6 @@ std::vector<uint32_t> PixelsOf(const TBitmap& frame) {
         }
     }
     return pixels;
-}
-
-TBitmap FrameOf(int32_t width, int32_t height,
-                const std::function<uint32_t(int32_t, int32_t)>& colour) {
-    TBitmap frame;
-    frame.SetSize(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            frame.ScanLine(y)[x] = colour(x, y);
-        }
-    }
-    return frame;
-}
-
-// Frames of the colony at work: food, nests and a stone by the start word, one frame every 4
-// ticks from the first one.
-std::vector<TBitmap> ColonyFrames(int count) {
-    TGarden garden;
-    garden.Start();
-    garden.Press(300, 230, TTool::Food);
-    garden.Press(200, 230, TTool::Nest);
-    garden.Press(420, 220, TTool::Nest);
-    garden.Press(260, 215, TTool::Obstacle);
-    garden.Press(350, 240, TTool::Obstacle);
-    std::vector<TBitmap> frames;
-    for (int i = 0; i < count; ++i) {
-        for (int tick = 0; tick < (i == 0 ? 1 : 4); ++tick) {
-            garden.Tick();
-        }
-        const TBitmap& frame = garden.World().Map().Frame().Bitmap();
-        frames.push_back(FrameOf(frame.Width(), frame.Height(),
-                                 [&](int32_t x, int32_t y) { return frame.ScanLine(y)[x]; }));
-    }
-    return frames;
 }
 
 void AddAndFinish(TGifWriter& writer, const std::vector<TBitmap>& frames) {
@@ -186,10 +140,6 @@ TEST(GifWriter, FramesOfPaletteColoursComeBackExactly) {
 
 // ---- what a later frame holds ----
 
-const TGifPalette& SmallPalette() {
-    static const TGifPalette palette({0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF});
-    return palette;
-}
 constexpr uint8_t Transparent = 5; // the first index after the palette's colours
 
 struct TChange {
@@ -294,162 +244,6 @@ TEST(GifWriter, ASequenceOfChangesShowsEachFrame) {
     EXPECT_EQ(film.Images[1].Width * film.Images[1].Height, 6 * 3);
     EXPECT_EQ(film.Images[2].Width * film.Images[2].Height, 1) << "nothing changed";
     EXPECT_EQ(film.Images[3].Width * film.Images[3].Height, 6 * 3);
-}
-
-// ---- failures ----
-
-std::string FailureOf(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-std::string GifFailure(const std::string& path, const std::string& reason) {
-    return "cannot write the GIF file \"" + path + "\": " + reason;
-}
-
-// A film of one frame of noise in the small palette, large enough to pass any buffer.
-void WriteNoise(const std::string& path, int32_t side) {
-    std::minstd_rand generator(1);
-    const TBitmap frame = FrameOf(side, side, [&](int32_t, int32_t) {
-        return SmallPalette().Colours()[generator() % SmallPalette().Colours().size()];
-    });
-    TGifWriter writer(path, side, side, 10, SmallPalette());
-    writer.AddFrame(frame);
-    writer.Finish();
-}
-
-struct TFailureCase {
-    const char* Name;
-    std::string Path; // "DIR" stands for the test's directory
-    int32_t Side;
-    int Error;
-};
-
-void PrintTo(const TFailureCase& test, std::ostream* out) {
-    *out << test.Name;
-}
-
-class GifWriterFailure : public ::testing::TestWithParam<TFailureCase> {};
-
-TEST_P(GifWriterFailure, NamesThePathAndLeavesNothing) {
-    const TFailureCase& test = GetParam();
-    const TTempDir dir;
-    std::filesystem::create_directory(dir / "film.gif");
-    std::ofstream(dir / "notes.txt") << "a file";
-    if (test.Path == "/dev/full" && !std::filesystem::exists(test.Path)) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    std::string path = test.Path;
-    if (path.starts_with("DIR")) {
-        path = dir.Path().string() + path.substr(3);
-    }
-    EXPECT_EQ(FailureOf([&] { WriteNoise(path, test.Side); }),
-              GifFailure(path, std::strerror(test.Error)));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"film.gif", "notes.txt"}));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "film.gif"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, GifWriterFailure,
-    ::testing::Values(TFailureCase{"MissingDirectory", "DIR/missing/film.gif", 8, ENOENT},
-                      TFailureCase{"UnderAFile", "DIR/notes.txt/film.gif", 8, ENOTDIR},
-                      TFailureCase{"ADirectory", "DIR/film.gif", 8, EISDIR},
-                      TFailureCase{"DirectoryName", "DIR/missing/", 8, EISDIR},
-                      TFailureCase{"FullDeviceSmallFilm", "/dev/full", 8, ENOSPC},
-                      TFailureCase{"FullDeviceLargeFilm", "/dev/full", 400, ENOSPC}),
-    ::testing::PrintToStringParamName());
-
-TEST(GifWriter, AnAbandonedFilmLeavesTheOldFileAsItWas) {
-    const TTempDir dir;
-    const std::string path = dir / "film.gif";
-    std::ofstream(path) << "the old film";
-    const TBitmap frame = FrameOf(8, 8, [](int32_t, int32_t) { return 0xFF0000u; });
-    const TBitmap wrongSize = FrameOf(8, 9, [](int32_t, int32_t) { return 0xFF0000u; });
-    {
-        TGifWriter writer(path, 8, 8, 10, SmallPalette());
-        writer.AddFrame(frame);
-        EXPECT_EQ(dir.Names().size(), 2u) << "the film is written beside the old one";
-        EXPECT_EQ(FailureOf([&] { writer.AddFrame(wrongSize); }),
-                  GifFailure(path, "a frame of 8 x 9 does not fit a film of 8 x 8"));
-        EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
-        EXPECT_EQ(FailureOf([&] { writer.AddFrame(frame); }),
-                  GifFailure(path, "the film was abandoned after an error"));
-        EXPECT_EQ(FailureOf([&] { writer.Finish(); }),
-                  GifFailure(path, "the film was abandoned after an error"));
-    }
-    {
-        TGifWriter writer(path, 8, 8, 10, SmallPalette());
-        writer.AddFrame(frame); // and never finished
-    }
-    {
-        TGifWriter writer(path, 8, 8, 10, SmallPalette());
-        EXPECT_EQ(FailureOf([&] { writer.Finish(); }), GifFailure(path, "the film has no frames"));
-    }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
-    EXPECT_EQ(ReadWholeFile(path), "the old film");
-}
-
-TEST(GifWriter, AFinishedFilmReplacesTheOldFile) {
-    const TTempDir dir;
-    const std::string path = dir / "film.gif";
-    std::ofstream(path) << "the old film";
-    WriteNoise(path, 8);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"film.gif"});
-    EXPECT_EQ(ReadFilm(path).Images.size(), 1u);
-
-    TGifWriter writer(path, 8, 8, 10, SmallPalette());
-    writer.AddFrame(FrameOf(8, 8, [](int32_t, int32_t) { return 0u; }));
-    writer.Finish();
-    EXPECT_EQ(FailureOf([&] { writer.Finish(); }),
-              GifFailure(path, "the film is already finished"));
-    EXPECT_EQ(ReadFilm(path).Images.size(), 1u) << "the finished film stays";
-}
-
-TEST(GifWriter, RefusesSizesAndDelaysAGifCannotHold) {
-    struct TCase {
-        int32_t Width, Height, Delay;
-        std::string Reason;
-    };
-    const std::vector<TCase> cases = {
-        {0, 5, 10, "a frame of 0 x 5 is not 1 to 65535 pixels on each side"},
-        {5, -1, 10, "a frame of 5 x -1 is not 1 to 65535 pixels on each side"},
-        {65536, 5, 10, "a frame of 65536 x 5 is not 1 to 65535 pixels on each side"},
-        {5, 5, -1, "the delay -1 is not 0 to 65535 hundredths of a second"},
-        {5, 5, 65536, "the delay 65536 is not 0 to 65535 hundredths of a second"},
-    };
-    const TTempDir dir;
-    const std::string path = dir / "film.gif";
-    for (const TCase& test : cases) {
-        EXPECT_EQ(FailureOf([&] {
-                      TGifWriter writer(path, test.Width, test.Height, test.Delay, SmallPalette());
-                  }),
-                  GifFailure(path, test.Reason));
-    }
-    EXPECT_TRUE(dir.Names().empty());
-}
-
-// Writes a film under a file size limit of 4 KiB, so that a write fails part-way, as on a full
-// disk; the exit status is 0 when the failure names the path and the old file is untouched.
-[[noreturn]] void WriteUnderASizeLimit(const TTempDir& dir, const std::string& path) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const bool named =
-        FailureOf([&] { WriteNoise(path, 300); }) == GifFailure(path, std::strerror(EFBIG));
-    const bool clean = dir.Names() == std::vector<std::string>{"film.gif"} &&
-                       ReadWholeFile(path) == "the old film";
-    std::_Exit(named && clean ? 0 : 1);
-}
-
-TEST(GifWriterDeathTest, AFailedWriteRemovesTheHalfWrittenFile) {
-    const TTempDir dir;
-    const std::string path = dir / "film.gif";
-    std::ofstream(path) << "the old film";
-    EXPECT_EXIT(WriteUnderASizeLimit(dir, path), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ant_figures.h"
+#include "app/conversations.h"
 #include "app/garden.h"
 #include "app/scenario.h"
+#include "app/state_file.h"
 #include "app/view_picture.h"
 #include "platform/pictures.h"
 #include "runner/runner.h"
@@ -145,6 +149,39 @@ TEST(ViewCommands, AntWritesTheInspectorsFiguresOrRefusesAnAntThatIsNotThere) {
                   "line 2: the colony has no ant 2000 (it has 2000 ants)");
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "none.csv"));
+}
+
+/// The figures of the ant as an inspector watching it through the garden's next Ticks ticks
+/// sees them afterwards, with a line feed.
+std::string WatchedRow(TGarden& garden, TAntId id, int32_t ticks) {
+    TConversations talk;
+    talk.Watch(id);
+    garden.World().SetExchangeObserver(&talk);
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        garden.Tick(TFrameUse::Skip);
+    }
+    garden.World().SetExchangeObserver(nullptr);
+    const std::optional<TAntFigures> figures = InspectAnt(garden.World(), id, talk);
+    EXPECT_TRUE(figures && figures->Exchanges.Taken + figures->Exchanges.Given > 0)
+        << "ant " << id << " exchanged nothing";
+    return figures ? AntFiguresRow(*figures) : "";
+}
+
+TEST(ViewCommands, AntCountsTheExchangesSinceTheStartOrTheLastLoad) {
+    const TTempDir dir;
+    const std::string scenery = "press 320 130 food\npress 320 310 nest\n";
+    TGarden garden;
+    garden.Start();
+    RunCommands(garden, ParseScenario(scenery + "tick 400\nant 5 " + dir / "start.csv" + "\nsave " +
+                                      dir / "s.wusel" + "\nload " + dir / "s.wusel" +
+                                      "\ntick 200\nant 5 " + dir / "load.csv" + "\n"));
+
+    TGarden fromStart;
+    fromStart.Start();
+    RunCommands(fromStart, ParseScenario(scenery));
+    EXPECT_EQ(ReadWholeFile(dir / "start.csv"), AntFiguresHeader() + WatchedRow(fromStart, 5, 400));
+    TGarden fromLoad = LoadGarden(dir / "s.wusel");
+    EXPECT_EQ(ReadWholeFile(dir / "load.csv"), AntFiguresHeader() + WatchedRow(fromLoad, 5, 200));
 }
 
 } // namespace

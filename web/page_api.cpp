@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ant_figures.h"
 #include "app/mouse_tools.h"
+#include "app/scenario.h"
 #include "app/stats_table.h"
 #include "colony/world.h"
 #include "platform/float_text.h"
@@ -45,7 +47,8 @@ std::string Number(double value) {
 }
 
 /// The series of the statistics as JSON: per sample its tick, the bites and the deliveries per
-/// 100 ticks, the food left and the carrying ants.
+/// 100 ticks, the food left, the carrying ants, the outward ants that have heard of food and
+/// those of them with fresh news.
 std::string SamplesJson() {
     const TStatsSamples& samples = Session->Samples();
     const std::vector<TRatePoint> bites = samples.BiteRates();
@@ -55,7 +58,8 @@ std::string SamplesJson() {
         const TStatsSample& sample = samples.Samples()[i];
         json += (i == 0 ? "[" : ",[") + std::to_string(sample.Tick) + "," +
                 Number(bites[i].PerHundredTicks) + "," + Number(deliveries[i].PerHundredTicks) +
-                "," + Number(sample.FoodLeft) + "," + std::to_string(sample.Carrying) + "]";
+                "," + Number(sample.FoodLeft) + "," + std::to_string(sample.Carrying) + "," +
+                std::to_string(sample.Informed) + "," + std::to_string(sample.FreshNews) + "]";
     }
     return json + "]";
 }
@@ -77,6 +81,19 @@ std::string SceneryJson() {
         }
     });
     return json + "]";
+}
+
+/// An inspected ant's figures as JSON: the inspector's lines as [name, value] pairs, and the
+/// row of the runner's "ant" command without its line feed. Their texts hold no control
+/// characters, so the scenario's quoting of a text is JSON's.
+std::string FiguresJson(const TAntFigures& figures) {
+    std::string lines;
+    for (const auto& [name, value] : AntFigureLines(figures)) {
+        lines += (lines.empty() ? "[" : ",[") + QuotedToken(name) + "," + QuotedToken(value) + "]";
+    }
+    std::string row = AntFiguresRow(figures);
+    row.pop_back();
+    return "{\"lines\":[" + lines + "],\"row\":" + QuotedToken(row) + "}";
 }
 
 } // namespace
@@ -139,6 +156,24 @@ EMSCRIPTEN_KEEPALIVE const char* wg_next_view() {
 
 EMSCRIPTEN_KEEPALIVE const char* wg_view() {
     return Answer(std::string(ViewTitle(Session->View())));
+}
+
+// Ant identities cross as doubles, which hold every one exactly.
+
+/// Picks the ant nearest to the field point (X, Y), changing nothing (TPageSession::Pick); its
+/// identity, or -1 when none is near enough.
+EMSCRIPTEN_KEEPALIVE double wg_pick(int32_t x, int32_t y) {
+    return static_cast<double>(Session->Pick(x, y).value_or(NoAnt));
+}
+
+EMSCRIPTEN_KEEPALIVE void wg_unpick(double id) {
+    Session->Unpick(static_cast<TAntId>(id));
+}
+
+/// A picked ant's figures as JSON (FiguresJson), or "" once it is gone.
+EMSCRIPTEN_KEEPALIVE const char* wg_inspect(double id) {
+    const std::optional<TAntFigures> figures = Session->Inspect(static_cast<TAntId>(id));
+    return Answer(figures ? FiguresJson(*figures) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE int32_t wg_recording() {

@@ -1,5 +1,6 @@
 #include "web/page_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -45,10 +46,10 @@ const TBitmap& TPageSession::FrameBitmap() {
     if (!garden_.HasFrame()) {
         garden_.ComposeFrame();
     }
-    if (view_ == TView::Nature) {
+    if (view_ == TView::Nature && inspected_.empty()) {
         return garden_.World().Map().Frame().Bitmap();
     }
-    return viewPicture_.Compose(garden_.World(), view_, &conversations_).Bitmap();
+    return viewPicture_.Compose(garden_.World(), view_, &conversations_, inspected_).Bitmap();
 }
 
 TView TPageSession::NextView() {
@@ -58,10 +59,39 @@ TView TPageSession::NextView() {
 }
 
 void TPageSession::ObserveMeetings() {
-    if (view_ != TView::Conversations) {
+    const bool needed = view_ == TView::Conversations || !inspected_.empty();
+    if (!needed) {
         conversations_.Clear();
     }
-    garden_.World().SetExchangeObserver(view_ == TView::Conversations ? &conversations_ : nullptr);
+    garden_.World().SetExchangeObserver(needed ? &conversations_ : nullptr);
+}
+
+std::optional<TAntId> TPageSession::Pick(int32_t x, int32_t y) {
+    const std::optional<TAntId> ant = NearestAnt(garden_.World(), x, y);
+    if (ant && std::find(inspected_.begin(), inspected_.end(), *ant) == inspected_.end()) {
+        inspected_.push_back(*ant);
+        conversations_.Watch(*ant);
+        ObserveMeetings();
+    }
+    return ant;
+}
+
+void TPageSession::Unpick(TAntId id) {
+    if (std::erase(inspected_, id) > 0) {
+        conversations_.Unwatch(id);
+        ObserveMeetings();
+    }
+}
+
+std::optional<TAntFigures> TPageSession::Inspect(TAntId id) {
+    if (std::find(inspected_.begin(), inspected_.end(), id) == inspected_.end()) {
+        return std::nullopt;
+    }
+    std::optional<TAntFigures> figures = InspectAnt(garden_.World(), id, conversations_);
+    if (!figures) {
+        Unpick(id);
+    }
+    return figures;
 }
 
 uint64_t TPageSession::TickCount() const {
@@ -192,6 +222,10 @@ void TPageSession::Restart(TGarden garden) {
     garden_ = std::move(garden);
     samples_.Clear();
     trails_.Clear();
+    for (const TAntId id : inspected_) {
+        conversations_.Unwatch(id);
+    }
+    inspected_.clear();
     conversations_.Clear();
     ObserveMeetings();
     garden_.ComposeFrame();

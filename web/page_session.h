@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "app/ant_figures.h"
 #include "app/conversations.h"
 #include "app/garden.h"
 #include "app/pace_ladder.h"
@@ -18,8 +21,8 @@
 
 // The page's colony and what goes with it, as the window holds them: the garden, the statistics
 // series and the trail map that follow every tick, a recording the user asked for, a replay, and
-// the session log from the start, which a shared link carries. Files live in the module's own
-// memory file system, from which the page takes their bytes.
+// the session log from the start, which a shared link carries, and the ants the inspector follows.
+// Files live in the module's own memory file system, from which the page takes their bytes.
 class TPageSession {
 public:
     /// The colony as the window's first showing starts it, from the random seed Seed.
@@ -79,6 +82,18 @@ public:
     /// The next view, as F3 cycles them: Natur, Wissen, Gespräche.
     TView NextView();
     TView View() const { return view_; }
+
+    /// Picks the ant nearest to the field point (X, Y), no farther than PickReach, as a press
+    /// while watching does: nothing changes and nothing is recorded. From then on the pictures
+    /// mark it and its exchanges are counted (afresh, unless it was picked already). None when
+    /// no ant is that near.
+    std::optional<TAntId> Pick(int32_t x, int32_t y);
+    /// Follows the ant no more.
+    void Unpick(TAntId id);
+    /// The figures of a picked ant as they are now; none once it is gone (the colony shrank, or
+    /// another colony took its place), after which it is followed no more.
+    std::optional<TAntFigures> Inspect(TAntId id);
+    std::span<const TAntId> Inspected() const { return inspected_; }
     TGarden& Garden() { return garden_; }
     const TStatsSamples& Samples() const { return samples_; }
     const TTrailMap& Trails() const { return trails_; }
@@ -89,7 +104,8 @@ private:
     void SaveTo(const std::string& path) const;
     /// Starts the schedule of a fixed pace at now.
     void StartSchedule();
-    /// Tells the world of the meetings while the conversations view needs them.
+    /// Tells the world's exchanges to the conversations while the conversations view or a
+    /// picked ant needs them; forgets them otherwise.
     void ObserveMeetings();
     /// The garden replaced by a new one; the series and the map start anew.
     void Restart(TGarden garden);
@@ -101,8 +117,9 @@ private:
     std::unique_ptr<TSessionRecorder> log_;
     std::optional<TSessionReplay> replay_;
     TView view_ = TView::Nature;
-    /// The colony's talk while the conversations view shows it.
+    /// The colony's talk and the picked ants' tallies, while the view or a picked ant needs them.
     TConversations conversations_;
+    std::vector<TAntId> inspected_; ///< the picked ants, in the order they were picked
     TViewPicture viewPicture_;
     TPaceLadder pace_;
     TTickSchedule schedule_;

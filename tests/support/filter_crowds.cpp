@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "colony/distance_prefilter.h"
 #include "support/test_objects.h"
 #include "world/cell_block_pool.h"
 #include "world/grid_list.h"
@@ -17,15 +16,15 @@ TFilterComparison CompareWithScalar(TNeighbourFilter filter) {
     const TNeighbourFilter scalar = NeighbourFilter(TFilterPath::Scalar);
     const TEntryTag tags[] = {TEntryTag::HomewardAnt, TEntryTag::OutwardAnt, TEntryTag::Scenery};
     const float ranges[] = {30.0f, 5.0f};
+    // None, the walking ant (7) or another ant.
+    const int64_t partners[] = {NoPartner, 7, 3};
     TFilterComparison comparison;
     for (int round = 0; round < 300; ++round) {
-        TNeighbourQuery query;
-        query.X = 200.0f + static_cast<float>(random() % 1000) / 7.0f;
-        query.Y = 150.0f + static_cast<float>(random() % 1000) / 9.0f;
-        query.Other = tags[random() % 2];
-        query.MeetBound = PrefilterBound(30.0);
-        query.ContactBound = PrefilterBound(5.0);
-        query.BestCounter = static_cast<int64_t>(random() % 1000);
+        const float ax = 200.0f + static_cast<float>(random() % 1000) / 7.0f;
+        const float ay = 150.0f + static_cast<float>(random() % 1000) / 9.0f;
+        const TEntryTag other = tags[random() % 2];
+        const TNeighbourQuery query = NeighbourQuery(ax, ay, 0.0f, other, 30.0, 5.0,
+                                                     static_cast<int64_t>(random() % 1000), 7);
         std::vector<std::unique_ptr<TMarker>> objects;
         TGridList cell;
         const size_t size = random() % 200;
@@ -38,8 +37,8 @@ TFilterComparison CompareWithScalar(TNeighbourFilter filter) {
             const auto y = static_cast<float>(query.Y + dy);
             objects.push_back(std::make_unique<TMarker>());
             cell.Add(*objects.back(),
-                     TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i), -1,
-                                 static_cast<int64_t>(random() % 2000)},
+                     TEntryFacts{x, y, tags[random() % 3], static_cast<int64_t>(i),
+                                 partners[random() % 3], static_cast<int64_t>(random() % 2000)},
                      pool);
         }
         for (size_t first = 0; first < cell.Size(); first += 64) {

@@ -1,7 +1,9 @@
 // The page: the window's layout and behaviour over the colony in a worker (worker.js). The
 // canvas shows the newest frame on every animation frame; presses, "Anwenden", the bar's
-// buttons and the keys go to the worker, which applies them between two ticks.
+// buttons and the keys go to the worker, which applies them between two ticks. While watching
+// ("Beobachten"), a press picks an ant instead, whose figures a panel shows (ant_panels.js).
 
+import { followedAnts, showAnt, startAntPanels } from './ant_panels.js';
 import { showStatistics } from './statistics.js';
 
 const $ = (id) => document.getElementById(id);
@@ -16,6 +18,7 @@ const pending = new Map();
 let latest = null; // the newest frame not yet drawn
 let frameAsked = false;
 let state = { tick: 0, paused: false, pace: 0, recording: false, replaying: false, ticksPerSecond: 0, view: 'Natur' };
+let watching = false;
 let ready;
 const started = new Promise((resolve, reject) => (ready = { resolve, reject }));
 
@@ -24,7 +27,7 @@ function request(type, data = {}) {
     return new Promise((resolve, reject) => {
         const id = nextId++;
         pending.set(id, { resolve, reject });
-        worker.postMessage({ type, id, ...data });
+        worker.postMessage({ ...data, type, id });
     });
 }
 
@@ -54,7 +57,7 @@ worker.onerror = (event) => showMessage(`Die Kolonie ist ausgefallen: ${event.me
 
 // ---- Drawing: the newest frame on every animation frame ----
 
-const cadence = { last: 0, intervals: [], drawn: 0, firstFrameAt: 0, shownTick: -1 };
+const cadence = { last: 0, intervals: [], drawn: 0, firstFrameAt: 0, shownTick: -1, shownFrame: 0 };
 
 function animate(now) {
     if (cadence.last > 0) {
@@ -68,6 +71,7 @@ function animate(now) {
         const image = new ImageData(new Uint8ClampedArray(latest.pixels), latest.width, latest.height);
         context.putImageData(image, 0, 0);
         cadence.shownTick = latest.tick;
+        cadence.shownFrame = latest.frames;
         latest = null;
         cadence.drawn++;
         if (cadence.firstFrameAt === 0) {
@@ -107,6 +111,9 @@ function showStatus() {
     if (state.view !== 'Natur') {
         parts.push(state.view);
     }
+    if (watching) {
+        parts.push('Beobachten');
+    }
     if (state.paused) {
         parts.push('Pause');
     } else if (state.pace > 0) {
@@ -121,8 +128,9 @@ function showStatus() {
         parts.push('Wiedergabe');
     }
     $('status').textContent = parts.join(' · ');
-    document.title = ['Wuselgarten', ...parts.slice(1).filter((p) => !p.startsWith('so schnell'))]
-        .join(' – ');
+    // The window's title: "Wuselgarten – Wissen, Beobachten, Pause".
+    const shown = parts.slice(1).filter((p) => !p.startsWith('so schnell'));
+    document.title = shown.length > 0 ? `Wuselgarten – ${shown.join(', ')}` : 'Wuselgarten';
 }
 
 function showMessage(text, extra) {
@@ -169,8 +177,26 @@ field.addEventListener('pointerdown', (event) => {
     }
     event.preventDefault();
     const { x, y } = fieldPoint(event);
-    guarded(() => request('press', { x, y, tool: tool() }));
+    guarded(() => (watching ? pick(x, y) : request('press', { x, y, tool: tool() })));
 });
+
+/// "Beobachten" on or off: while on, a press on the field picks an ant instead of applying the
+/// tool.
+function toggleWatch() {
+    watching = !watching;
+    field.classList.toggle('watching', watching);
+    $('watch').setAttribute('aria-pressed', String(watching));
+    showStatus();
+}
+
+/// Picks the ant nearest to the field point, which changes nothing and is not recorded, and
+/// shows its panel.
+async function pick(x, y) {
+    const reply = await request('pick', { x, y });
+    if (reply.ant !== null) {
+        showAnt(reply.ant, reply.colony, reply.tick, reply.figures);
+    }
+}
 
 function apply() {
     return guarded(async () => {
@@ -296,10 +322,15 @@ function toggleFilm() {
     const recorder = new MediaRecorder(field.captureStream(30), { mimeType: 'video/webm' });
     recorder.ondataavailable = (event) => chunks.push(event.data);
     recorder.onstop = () => {
-        download(`wuselgarten-film-takt-${state.tick}.webm`, new Blob(chunks, { type: 'video/webm' }));
+        const made = new Blob(chunks, { type: 'video/webm' });
         film = null;
         $('film').textContent = 'Film';
         $('film').setAttribute('aria-pressed', 'false');
+        if (made.size === 0) {
+            showMessage('Der Film ist leer: er lief zu kurz, um ein Bild aufzunehmen.');
+            return;
+        }
+        download(`wuselgarten-film-takt-${state.tick}.webm`, made);
         showMessage('Film gespeichert (WebM).');
     };
     recorder.start(1000);
@@ -383,6 +414,7 @@ const Keys = [
     { keys: ['F1'], shown: 'F1', button: 'help', meaning: 'diese Hilfe zeigen', action: () => openHelp() },
     { keys: ['F2'], shown: 'F2', button: 'stats', meaning: 'die Statistik zeigen und wieder schließen (dort auch mit Esc): Zahlen, Verläufe und die Spurenkarte', action: () => toggleStats() },
     { keys: ['F3'], shown: 'F3', button: 'view', meaning: 'die Ansicht wechseln: Natur (das Feld), Wissen (jede Ameise in der Farbe ihres frischesten Wissens über das, was sie sucht: rot von Futter, blau von einem Eingang, grau nichts gehört) und Gespräche (die Austausche von Wissen der letzten 100 Takte, die mit einem Halt in einer anderen Farbe); die Statuszeile nennt die Ansicht', action: () => request('view') },
+    { keys: ['F4'], shown: 'F4', button: 'watch', meaning: 'Beobachten ein und aus: ein Klick (oder ein Tippen) ins Feld wählt dann die nächste Ameise (bis 12 Pixel entfernt) und zeigt ihre Werte viermal je Sekunde in einem eigenen Feld „Ameise N“, statt das Werkzeug anzuwenden; der Klick ändert nichts und wird nicht aufgenommen; im Feld hat sie in jeder Ansicht einen Ring und ihre Spur; die Statuszeile sagt „Beobachten“', action: toggleWatch },
     { keys: [' '], shown: 'Leertaste', button: 'pause', meaning: 'anhalten und weiterlaufen lassen (wenn kein Eingabefeld den Fokus hat); angehalten zeigen Klicks ins Feld und „Anwenden“ ihre Wirkung sofort', action: () => request('pause') },
     { keys: ['F6'], shown: 'F6', button: 'step', meaning: 'angehalten: einen Takt weiter', action: () => request('step') },
     { keys: ['F7'], shown: 'F7', button: 'slower', meaning: 'langsamer: 480, 240, 120, 60, 30, 15 Takte/s', action: () => request('slower') },
@@ -478,8 +510,10 @@ window.wuselgarten = {
     cadence,
     state: () => state,
     fieldPoint,
+    followedAnts,
 };
 
+startAntPanels(request);
 requestAnimationFrame(animate);
 started.then(openLink, () => {});
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

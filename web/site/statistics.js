@@ -1,5 +1,5 @@
 // The statistics dialog as the window's statistics window shows it: the figures of the stats
-// row by groups, the three charts of the series (uPlot), and the trail map over the dimmed
+// row by groups, the four charts of the series (uPlot), and the trail map over the dimmed
 // field.
 
 const $ = (id) => document.getElementById(id);
@@ -8,7 +8,8 @@ const $ = (id) => document.getElementById(id);
 const Groups = [
     ['Zeit', [['tick', 'Takt'], ['ticks_per_second', 'Takte je Sekunde']]],
     ['Ameisen', [['ants', 'Ameisen'], ['outward', 'auf dem Hinweg'], ['homeward', 'auf dem Heimweg'],
-        ['walking', 'laufend'], ['resting', 'ruhend'], ['loading', 'beim Aufladen'], ['carrying', 'mit Krümel']]],
+        ['walking', 'laufend'], ['resting', 'ruhend'], ['loading', 'beim Aufladen'], ['carrying', 'mit Krümel'],
+        ['informed', 'auf dem Hinweg, von Futter gehört'], ['fresh_news', 'davon vor weniger als 500 Takten']]],
     ['Feld', [['food_left', 'Futter übrig'], ['food_sources', 'Futterquellen'], ['nests', 'Eingänge'],
         ['obstacles', 'Hindernisse']]],
     ['Seit dem Start', [['bites', 'Bissen'], ['deliveries', 'Lieferungen'], ['exchanges', 'Austausche'],
@@ -65,6 +66,8 @@ const Charts = [
         series: [['Bissen', 'rgb(200,120,20)', 1], ['Lieferungen', 'rgb(40,90,200)', 2]] },
     { title: 'Futter übrig (Radien der Quellen zusammen)', unit: 'Pixel', series: [['Futter', 'rgb(90,150,40)', 3]] },
     { title: 'Ameisen mit Krümel', unit: 'Ameisen', series: [['Krümel', 'rgb(170,60,30)', 4]] },
+    { title: 'Ameisen auf dem Hinweg, die von Futter gehört haben', unit: 'Ameisen',
+        series: [['gehört', 'rgb(200,150,0)', 5], ['vor weniger als 500 Takten', 'rgb(220,60,120)', 6]] },
 ];
 const plots = [];
 const german = (plot, values) => values.map((value) => value.toLocaleString('de-DE'));

@@ -11,6 +11,8 @@ let M = null;
 const early = []; // the messages that came before the module was ready
 let frameWanted = false;
 let frameSent = -1; // the tick of the last frame sent, -1 for none
+let framesSent = 0;
+let colony = 0; // how many times another colony took the place of the one before
 let frameDirty = true; // something changed since that frame
 let timer = null;
 const rate = { since: performance.now(), ticks: 0, perSecond: 0 };
@@ -49,6 +51,8 @@ function state() {
         replaying: M._wg_replaying() !== 0,
         ticksPerSecond: rate.perSecond,
         view: call('wg_view', true),
+        frames: framesSent,
+        colony,
     };
 }
 
@@ -58,6 +62,7 @@ function sendFrame() {
     const at = M._wg_frame();
     const pixels = M.HEAPU8.slice(at, at + 4 * width * height);
     frameSent = M._wg_tick_count();
+    framesSent++;
     frameDirty = false;
     frameWanted = false;
     postMessage({ type: 'frame', width, height, pixels: pixels.buffer, ...state() }, [pixels.buffer]);
@@ -120,6 +125,24 @@ const handlers = {
         }
         return {};
     },
+    pick({ x, y }) {
+        const ant = M._wg_pick(x, y);
+        return ant < 0 ? { ant: null } : { ant, figures: JSON.parse(call('wg_inspect', true, ant)) };
+    },
+    unpick({ ant, of }) {
+        if (of === colony) {
+            M._wg_unpick(ant);
+        }
+        return {};
+    },
+    ants({ ids }) {
+        return {
+            ants: ids.map((id) => {
+                const figures = call('wg_inspect', true, id);
+                return figures ? JSON.parse(figures) : null;
+            }),
+        };
+    },
     apply({ edit1, edit3, edit4 }) {
         const shown = call('wg_apply', true, edit1, edit3, edit4, M._wg_paused());
         if (shown === '!') {
@@ -151,7 +174,11 @@ const handlers = {
     },
     load({ text }) {
         const result = answer(call('wg_load', true, text));
-        return result.error ? result : { panel: call('wg_panel_texts', true).split('\n') };
+        if (result.error) {
+            return result;
+        }
+        colony++;
+        return { panel: call('wg_panel_texts', true).split('\n') };
     },
     dump() {
         return answer(call('wg_dump', true));
@@ -168,7 +195,11 @@ const handlers = {
     },
     replay({ text }) {
         const result = answer(call('wg_replay', true, text));
-        return result.error ? result : { panel: call('wg_panel_texts', true).split('\n') };
+        if (result.error) {
+            return result;
+        }
+        colony++;
+        return { panel: call('wg_panel_texts', true).split('\n') };
     },
     share() {
         const log = call('wg_session_log', true);

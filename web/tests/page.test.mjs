@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateRawSync } from 'node:zlib';
@@ -113,10 +113,19 @@ async function downloadsOf(page, name) {
     return dir;
 }
 
-/// Waits up to 10 s for a finished download in Dir whose name Matches; its name, or none.
+/// Waits up to 10 s for a finished download in Dir whose name Matches: no partial file beside
+/// it, and its size the same and not 0 over two looks 50 ms apart; its name, or none.
 async function finishedDownload(dir, matches) {
     const find = () => readdirSync(dir).find(matches);
-    for (let wait = 0; wait < 200 && !(find() && !readdirSync(dir).some((f) => f.endsWith('.crdownload'))); wait++) {
+    const size = (name) => (name ? statSync(join(dir, name)).size : 0);
+    let seen = -1;
+    for (let wait = 0; wait < 200; wait++) {
+        const name = find();
+        const now = name && !readdirSync(dir).some((f) => f.endsWith('.crdownload')) ? size(name) : -1;
+        if (now > 0 && now === seen) {
+            break;
+        }
+        seen = now;
         await new Promise((done) => setTimeout(done, 50));
     }
     return find();
@@ -127,6 +136,100 @@ async function downloaded(page, dir, button, name) {
     await page.click(button);
     assert.ok(await finishedDownload(dir, (file) => file === name), `${button} offered no ${name}`);
     return join(dir, name);
+}
+
+/// Waits until the canvas shows a frame composed after everything asked before now; the tick.
+async function freshFrame(page) {
+    const { frames } = await call(page, 'dump');
+    await page.waitForFunction((f) => window.wuselgarten.cadence.shownFrame > f, {}, frames);
+    return (await state(page)).tick;
+}
+
+/// The ants of a dump: identity, position, mode (2 outward) and best counter.
+function dumpAnts(dump) {
+    return dump.split('\n').filter((line) => line.startsWith('ant ')).map((line) => {
+        const field = line.split(' ').map(Number);
+        return { id: field[1], x: field[2], y: field[3], mode: field[7], best: field[11] };
+    });
+}
+
+/// The ant nearest to the point no farther than 12 pixels, the first of equally near ones.
+function nearestAnt(ants, x, y) {
+    let nearest = null;
+    let least = 12 * 12;
+    for (const ant of ants) {
+        const squares = (ant.x - x) * (ant.x - x) + (ant.y - y) * (ant.y - y);
+        if (squares < least || (squares === least && nearest === null)) {
+            [nearest, least] = [ant, squares];
+        }
+    }
+    return nearest;
+}
+
+/// The colour of an inspected ant's ring and trail.
+const InspectedRgb = [0xff, 0x2a, 0xd4];
+
+/// Asserts that the canvas is the native picture but for the rings and trails of the ants,
+/// whose rings' outermost points are there; those of the Unmarked ants are not.
+function assertMarked(canvas, picture, ants, what, unmarked = []) {
+    const inspected = (rgb, at) => InspectedRgb.every((value, k) => rgb[at + k] === value);
+    let marked = 0;
+    for (let at = 0; at < canvas.length; at += 3) {
+        if (!canvas.subarray(at, at + 3).equals(picture.subarray(at, at + 3))) {
+            assert.ok(inspected(canvas, at), `${what}: pixel ${at / 3} differs from the native picture`);
+            marked++;
+        }
+    }
+    for (const { x, y } of ants) {
+        for (const [dx, dy] of [[8, 0], [-8, 0], [0, 8], [0, -8]]) {
+            const [px, py] = [Math.floor(x) + dx, Math.floor(y) + dy];
+            if (px >= 0 && px < 640 && py >= 0 && py < 479) {
+                assert.ok(inspected(canvas, 3 * (py * 640 + px)), `${what}: no ring at ${px} ${py}`);
+            }
+        }
+    }
+    for (const { x, y } of unmarked) {
+        const at = 3 * (Math.floor(y) * 640 + Math.floor(x) + 8);
+        assert.ok(canvas.subarray(at, at + 3).equals(picture.subarray(at, at + 3)), `${what}: a ring at ${x} ${y}`);
+    }
+    assert.equal(marked > 0, ants.length > 0, `${what}: ${marked} pixels marked`);
+}
+
+/// What the panel of the ant shows: its title, the line above the figures, the figures by
+/// their names, and the row of the runner's "ant" command they come from.
+function panelOf(page, id) {
+    return page.$eval(`#AntPanel${id}`, (panel) => ({
+        title: panel.querySelector('h2').textContent,
+        status: panel.querySelector('.antStatus').textContent,
+        gone: panel.classList.contains('gone'),
+        lines: Object.fromEntries([...panel.querySelectorAll('tr')].map((row) =>
+            [row.cells[0].textContent.replace(/:$/, ''), row.cells[1].textContent])),
+        row: panel.dataset.row,
+    }));
+}
+
+/// Asserts that the panel's German lines say what the runner's "ant" row of the ant says.
+function assertLinesShow(lines, row) {
+    const [tick, , state, mode, x, y, heading, rest, load, counter, best, partner, partnerLives, last,
+        lastLives, taken, given] = row.split(',');
+    const near = (shown, value) => Math.abs(Number(shown.replace(',', '.')) - Number(value)) <= 0.05;
+    const ago = (ticks) => (ticks === '0' ? 'in diesem Takt' : `vor ${ticks} Takt`);
+    const partnerText = (id, lives) => (id === '-1' ? 'keine' : `Ameise ${id} (${lives === '1' ? 'lebt' : 'nicht mehr da'})`);
+    const origin = mode === 'outward' ? 'am Eingang' : 'an der Futterquelle';
+    assert.equal(lines.Takt, tick);
+    assert.equal(lines.Zustand, { walking: 'läuft', resting: 'ruht', loading: 'lädt' }[state]);
+    assert.ok(lines.Weg.startsWith(mode === 'outward' ? 'Hinweg' : 'Heimweg'), lines.Weg);
+    const [shownX, shownY] = lines.Ort.split(' | ');
+    assert.ok(near(shownX, x) && near(shownY, y), `${lines.Ort} for ${x} ${y}`);
+    assert.ok(near(lines.Richtung.replace('°', ''), heading), `${lines.Richtung} for ${heading}`);
+    assert.equal(lines['Ruhe, Laden'],
+        { walking: '–', resting: `ruht noch ${rest} Takte`, loading: `lädt noch ${load} Takte` }[state]);
+    assert.ok(lines.Zähler.startsWith(Number(counter) >= 1000000 ? 'noch nie' : ago(counter)) &&
+        lines.Zähler.endsWith(origin), lines.Zähler);
+    assert.ok(Number(best) >= 1000000 ? lines.Wissen === 'nichts gehört' : lines.Wissen.includes(ago(best)), lines.Wissen);
+    assert.equal(lines.Partner, partnerText(partner, partnerLives));
+    assert.equal(lines['Letzter Partner'], partnerText(last, lastLives));
+    assert.equal(lines.Austausche, `${taken} übernommen, ${given} weitergegeben`);
 }
 
 /// Clicks the field point (X, Y) through the canvas, however it is scaled.
@@ -158,6 +261,7 @@ test('F3 cycles the views as the window does, drawn as the runner draws them', a
     await page.keyboard.press('F3');
     await page.waitForFunction(() => window.wuselgarten.state().view === 'Wissen');
     assert.match(await page.$eval('#status', (s) => s.textContent), /Wissen/);
+    assert.equal(await page.title(), 'Wuselgarten – Wissen, Pause');
     const session = (await call(page, 'share')).text;
     const tick = await frameShown(page);
     const dir = native('view', `${session}snapshot frame.png view wissen\n`);
@@ -166,13 +270,143 @@ test('F3 cycles the views as the window does, drawn as the runner draws them', a
     await shot(page, 'view-knowledge');
     await page.click('#view');
     await page.waitForFunction(() => window.wuselgarten.state().view === 'Gespräche');
+    // More than the 100 ticks the view shows since it was turned on: the same talk as the
+    // runner's, which listens from the start.
     await call(page, 'pause');
-    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await page.waitForFunction((t) => window.wuselgarten.state().tick > t + 120, {}, tick);
     await call(page, 'pause');
-    await frameShown(page);
+    const talked = await frameShown(page);
+    const talk = native('talk', `${(await call(page, 'share')).text}snapshot frame.png view gespraeche\n`);
+    assert.ok(pngFilePixels(join(talk, 'frame.png')).rgb.equals(await canvasRgb(page)),
+        `the conversations view at tick ${talked} differs`);
     await shot(page, 'view-conversations');
     await page.keyboard.press('F3');
     await page.waitForFunction(() => window.wuselgarten.state().view === 'Natur');
+    await page.close();
+});
+
+test('F4 "Beobachten": a press picks an ant instead of acting; its panel and ring are the native runner\'s', async () => {
+    const page = await pausedPage({ width: 1280, height: 720 });
+    for (const [item, x, y] of [[1, 330, 250], [2, 250, 260]]) {
+        await page.click(`input[name="RG1"][value="${item}"]`);
+        await clickField(page, x, y);
+    }
+    await call(page, 'pause');
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await call(page, 'pause');
+    // The recording starts where the ant is picked, so that the runner counts its exchanges
+    // from the same tick as the panel.
+    const recording = await call(page, 'recordStart');
+    const before = (await call(page, 'dump')).text;
+    const ants = dumpAnts(before);
+    // An ant on the way between the nest and the food, which talks.
+    const target = ants.filter((ant) => ant.id >= 100)
+        .reduce((a, b) => (Math.hypot(a.x - 290, a.y - 255) <= Math.hypot(b.x - 290, b.y - 255) ? a : b));
+    const point = { x: Math.floor(target.x) + 3, y: Math.floor(target.y) - 2 };
+    const picked = nearestAnt(ants, point.x, point.y);
+    await page.click('input[name="RG1"][value="0"]');
+    await page.keyboard.press('F4');
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('Beobachten'));
+    assert.equal(await page.title(), 'Wuselgarten – Beobachten, Pause, Aufnahme');
+    assert.equal(await page.$eval('#watch', (button) => button.getAttribute('aria-pressed')), 'true');
+    await clickField(page, point.x, point.y);
+    await page.waitForSelector(`#AntPanel${picked.id}`);
+    // Where no ant is near, a press picks nothing; neither press placed the obstacle.
+    const grid = Array.from({ length: 64 * 48 }, (_, i) => [5 + 10 * (i % 64), 5 + 10 * Math.floor(i / 64)]);
+    const lonely = grid.find(([x, y]) => nearestAnt(ants, x, y) === null);
+    assert.ok(lonely, 'no point without an ant near');
+    await clickField(page, ...lonely);
+    assert.equal((await call(page, 'dump')).text, before, 'a pick changed the colony');
+    assert.equal(await page.$$eval('.antPanel', (panels) => panels.length), 1);
+    assert.equal((await panelOf(page, picked.id)).title, `Ameise ${picked.id}`);
+
+    await call(page, 'pause');
+    await page.waitForFunction((t) => window.wuselgarten.state().tick > t + 150, {}, recording.tick);
+    await call(page, 'pause');
+    await page.keyboard.press('F4');
+    await page.waitForFunction(() => !document.getElementById('status').textContent.includes('Beobachten'));
+    await clickField(page, 400, 200);
+    await call(page, 'step');
+    await call(page, 'step');
+    const tick = (await state(page)).tick;
+    await page.waitForFunction((id, t) => document.getElementById(`AntPanel${id}`).dataset.row.startsWith(`${t},`),
+        {}, picked.id, tick);
+    const scenario = (await call(page, 'recordStop')).text;
+    assert.deepEqual(scenario.match(/^press .*$/gm), ['press 400 200 obstacle']);
+    const dir = native('inspector', `${scenario}ant ${picked.id} ant.csv\ndump out.dump\nsnapshot natur.png\n` +
+        'snapshot wissen.png view wissen\nsnapshot gespraeche.png view gespraeche\n',
+        { [recording.startName]: recording.startState });
+    const dump = (await call(page, 'dump')).text;
+    assert.equal(readFileSync(join(dir, 'out.dump'), 'utf8'), dump);
+    const panel = await panelOf(page, picked.id);
+    assert.equal(panel.row, readFileSync(join(dir, 'ant.csv'), 'utf8').split('\n')[1]);
+    assertLinesShow(panel.lines, panel.row);
+    const [taken, given] = panel.row.split(',').slice(-2).map(Number);
+    assert.ok(taken + given > 0, 'the ant exchanged nothing: its tallies are not compared');
+    assert.equal(panel.status, `beobachtet seit Takt ${recording.tick.toLocaleString('de-DE')}`);
+
+    // The ring and the trail in every view, over the runner's picture of the view.
+    const ant = dumpAnts(dump).find((a) => a.id === picked.id);
+    for (const [view, name] of [['Natur', 'natur'], ['Wissen', 'wissen'], ['Gespräche', 'gespraeche']]) {
+        while ((await state(page)).view !== view) {
+            await page.keyboard.press('F3');
+            await call(page, 'dump');
+        }
+        await freshFrame(page);
+        assertMarked(await canvasRgb(page), pngFilePixels(join(dir, `${name}.png`)).rgb, [ant], view);
+        await shot(page, `inspector-${name}`);
+    }
+    await page.keyboard.press('F3');
+
+    // A second ant, which stays when the colony shrinks to 100 ants; the first goes.
+    const now = dumpAnts(dump);
+    const stays = now.find((a) => a.id < 100 && nearestAnt(now, Math.floor(a.x), Math.floor(a.y)) === a);
+    await page.keyboard.press('F4');
+    await clickField(page, Math.floor(stays.x), Math.floor(stays.y));
+    await page.waitForSelector(`#AntPanel${stays.id}`);
+    const last = (await panelOf(page, picked.id)).lines;
+    await page.click('#Edit1', { clickCount: 3 });
+    await page.keyboard.type('100');
+    await page.click('#D1');
+    await page.waitForFunction((id) => document.getElementById(`AntPanel${id}`).classList.contains('gone'), {}, picked.id);
+    const gone = await panelOf(page, picked.id);
+    assert.equal(gone.title, `Ameise ${picked.id} (entfernt)`);
+    assert.ok(gone.status.includes(`die Kolonie ist kleiner geworden (bei Takt ${tick.toLocaleString('de-DE')})`), gone.status);
+    assert.deepEqual(gone.lines, last, 'the last figures stay');
+    assert.equal((await panelOf(page, stays.id)).gone, false);
+    assert.deepEqual(await page.evaluate(() => window.wuselgarten.followedAnts()), [stays.id]);
+    const shrunk = native('shrunk', `${(await call(page, 'share')).text}snapshot shrunk.png\n`);
+    await freshFrame(page);
+    const left = dumpAnts((await call(page, 'dump')).text).find((a) => a.id === stays.id);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(shrunk, 'shrunk.png')).rgb, [left], 'shrunk', [ant]);
+    await shot(page, 'inspector-gone');
+
+    // Another colony: every panel says so, and the field marks no ant.
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load')]);
+    await chooser.accept([join(dir, recording.startName)]);
+    await page.waitForFunction((id) => document.getElementById(`AntPanel${id}`).classList.contains('gone'), {}, stays.id);
+    assert.match((await panelOf(page, stays.id)).status, /eine andere Kolonie ist an die Stelle ihrer getreten/);
+    assert.deepEqual(await page.evaluate(() => window.wuselgarten.followedAnts()), []);
+    const loaded = native('loaded', `load start.wusel\nsnapshot loaded.png\n`, { 'start.wusel': recording.startState });
+    await freshFrame(page);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [], 'loaded');
+    await page.click(`#AntPanel${stays.id} .antClose`);
+    assert.equal(await page.$$eval('.antPanel', (panels) => panels.length), 1);
+
+    // An ant of the loaded colony, followed and let go again: the field marks it no more.
+    const there = dumpAnts((await call(page, 'dump')).text);
+    const next = there.find((a) => a.id !== picked.id && nearestAnt(there, Math.floor(a.x), Math.floor(a.y)) === a);
+    await clickField(page, Math.floor(next.x), Math.floor(next.y));
+    await page.waitForSelector(`#AntPanel${next.id}`);
+    await freshFrame(page);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [next], 'followed again');
+    // The new panel has the keys: Esc closes it.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction((id) => !document.getElementById(`AntPanel${id}`), {}, next.id);
+    await freshFrame(page);
+    assertMarked(await canvasRgb(page), pngFilePixels(join(loaded, 'loaded.png')).rgb, [], 'let go', [next]);
+    assert.deepEqual(await page.evaluate(() => window.wuselgarten.followedAnts()), []);
+    assert.deepEqual(page.errors, []);
     await page.close();
 });
 
@@ -279,14 +513,18 @@ test('pause, step and the pace', async () => {
     await page.close();
 });
 
-test('the help and the statistics open', async () => {
+test('the help and the statistics open; the series and the fourth chart\'s counts are the runner\'s', async () => {
     const page = await pausedPage();
+    for (const [item, x, y] of [[1, 330, 250], [2, 250, 260]]) {
+        await page.click(`input[name="RG1"][value="${item}"]`);
+        await clickField(page, x, y);
+    }
     await call(page, 'pause');
-    await page.waitForFunction(() => window.wuselgarten.state().tick > 300);
+    await page.waitForFunction(() => window.wuselgarten.state().tick > 700);
     await page.click('#help');
     await page.waitForSelector('#helpDialog[open]');
     const rows = await page.$$eval('#helpKeys tbody tr', (r) => r.map((row) => row.cells[0].textContent));
-    assert.deepEqual(rows.slice(0, 4), ['F1', 'F2', 'F3', 'Leertaste']);
+    assert.deepEqual(rows.slice(0, 5), ['F1', 'F2', 'F3', 'F4', 'Leertaste']);
     assert.ok(rows.includes('Strg+S') && rows.includes('Alt+L') && rows.includes('Eingabetaste'));
     await shot(page, 'help');
     await page.keyboard.press('Escape');
@@ -294,7 +532,23 @@ test('the help and the statistics open', async () => {
     await page.keyboard.press('F2');
     await page.waitForSelector('#statsDialog[open]');
     await page.waitForFunction(() => document.getElementById('ants')?.textContent === '2000');
-    assert.equal(await page.$$eval('#StatsCharts .uplot', (c) => c.length), 3);
+    assert.deepEqual(await page.$$eval('#StatsCharts .u-title', (titles) => titles.map((t) => t.textContent)), [
+        'Bissen und Lieferungen je 100 Takte', 'Futter übrig (Radien der Quellen zusammen)', 'Ameisen mit Krümel',
+        'Ameisen auf dem Hinweg, die von Futter gehört haben']);
+    await call(page, 'pause');
+    const stats = await call(page, 'stats');
+    const dir = native('stats', `stats series.csv every 100\n${(await call(page, 'share')).text}`);
+    assert.equal(stats.csv, readFileSync(join(dir, 'series.csv'), 'utf8'));
+    // The fourth chart's two lines, against the columns informed and fresh_news.
+    const header = stats.csv.split('\n')[0].split(',');
+    const series = stats.csv.trim().split('\n').slice(1).map((line) => line.split(',').map(Number));
+    const column = (name) => series.map((row) => row[header.indexOf(name)]);
+    assert.deepEqual(stats.samples.map((sample) => sample[0]), column('tick'));
+    assert.deepEqual(stats.samples.map((sample) => sample[5]), column('informed'));
+    assert.deepEqual(stats.samples.map((sample) => sample[6]), column('fresh_news'));
+    assert.ok(column('fresh_news').at(-1) > 0, 'no ant has heard of the food');
+    const now = stats.row[stats.header.indexOf('informed')];
+    await page.waitForFunction((n) => document.getElementById('informed').textContent === n, {}, now);
     const heat = await page.evaluate(() => {
         const data = document.getElementById('TrailMapView').getContext('2d').getImageData(0, 0, 640, 479).data;
         let bright = 0;
@@ -305,26 +559,31 @@ test('the help and the statistics open', async () => {
     });
     assert.ok(heat >= 0);
     await shot(page, 'statistics');
+    await page.$eval('#StatsCharts .chart:last-child', (chart) => chart.scrollIntoView());
+    await shot(page, 'statistics-informed');
     await page.keyboard.press('F2');
     await page.waitForFunction(() => !document.getElementById('statsDialog').open);
     await page.close();
 });
 
-test('a film of the field as WebM', async () => {
+test('a film of the field as WebM; one stopped before its first picture is said to be empty', async () => {
     const page = await pausedPage();
     const downloads = await downloadsOf(page, 'film');
     await call(page, 'pause');
     await page.keyboard.press('F9');
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Der Film ist leer'));
+    assert.equal(await page.$eval('#film', (button) => button.textContent), 'Film');
+    await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film beenden');
-    // Half a second of film at least, however fast the colony goes: a film of a few frames'
-    // time may hold no frame at all.
+    // Half a second of the page's frames at least, however far the colony has run.
     const drawn = await page.evaluate(() => window.wuselgarten.cadence.drawn);
-    await page.waitForFunction((from) => window.wuselgarten.state().tick > 200 &&
-        window.wuselgarten.cadence.drawn >= from + 30, {}, drawn);
+    await page.waitForFunction((d) => window.wuselgarten.cadence.drawn > d + 30, {}, drawn);
     await page.keyboard.press('F9');
     await page.waitForFunction(() => document.getElementById('film').textContent === 'Film');
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    await page.waitForFunction(() => document.getElementById('message').textContent === 'Film gespeichert (WebM).');
     const name = await finishedDownload(downloads, (file) => file.endsWith('.webm'));
+    assert.deepEqual(readdirSync(downloads), [name], 'the empty film was offered too');
     assert.ok(name, 'no film offered');
     assert.ok(readFileSync(join(downloads, name)).subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
         'the film is no WebM');

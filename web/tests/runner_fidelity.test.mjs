@@ -1,7 +1,7 @@
 // The runner for node against the native runner: the same scenarios give the same files, byte
-// for byte (the pictures pixel for pixel: the two PNG writers compress differently), the same
-// messages and the same exit statuses. NATIVE_RUNNER and NODE_RUNNER name the two programs,
-// SCENARIOS the folder of scenario files.
+// for byte (the GIF films too; the pictures pixel for pixel: the two PNG writers compress
+// differently), the same messages and the same exit statuses. NATIVE_RUNNER and NODE_RUNNER
+// name the two programs, SCENARIOS the folder of scenario files.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -91,6 +91,13 @@ test("each runner goes on from the other's saved state", () => {
         readFileSync(join(saved.node.dir, 'straight-on.dump'), 'latin1'));
 });
 
+test('films of the field and of a view are the same GIFs, byte for byte', () => {
+    const outcomes = runBoth('film', [scenario('film.txt')]);
+    assertSameFiles(outcomes);
+    assert.deepEqual(filesUnder(outcomes.node.dir).filter((file) => file.endsWith('.gif')),
+        ['colony.gif', 'knowledge.gif', 'seldom.gif']);
+});
+
 test('the default start spreads alike, also from another seed', () => {
     assertSameFiles(runBoth('spread', [scenario('spread.txt')]));
     assertSameFiles(runBoth('spread-seeded', ['--seed', '4000000000', scenario('spread.txt')]));
@@ -114,8 +121,11 @@ test('a broken scenario and a missing file are refused alike', () => {
     assert.notEqual(broken.native.status, 0);
     assert.equal(broken.node.status, broken.native.status);
     assert.equal(broken.node.stderr, broken.native.stderr);
-    const missing = runBoth('missing', ['-'], { input: 'load nothing-here.wusel\n' });
-    assert.notEqual(missing.native.status, 0);
-    assert.equal(missing.node.stderr, missing.native.stderr);
-    assert.equal(missing.node.status, missing.native.status);
+    for (const [name, input] of [['missing', 'load nothing-here.wusel\n'],
+        ['film-nowhere', 'film nowhere/film.gif every 2 frames 3\n']]) {
+        const missing = runBoth(name, ['-'], { input });
+        assert.notEqual(missing.native.status, 0, name);
+        assert.equal(missing.node.stderr, missing.native.stderr, name);
+        assert.equal(missing.node.status, missing.native.status, name);
+    }
 });
