@@ -1,10 +1,11 @@
 // The browser edition's speed and size beside the native runner's, on one machine:
 //   node bench/web_speed.mjs [NATIVE_BUILD [WEB_BUILD [ROUNDS]]]   (defaults: build build-web 3)
 // For 2000 dispersed ants and for foraging (three food sources, two nests): ticks per second of
-// the native runner (--stats) and of the page in headless Chromium (its worker as fast as
-// possible, drawing every animation frame), in alternating rounds, their medians and ratio; the
-// page's animation-frame cadence meanwhile, its first frame after loading, and what it loads,
-// gzipped. Timings are noisy on a shared machine: compare medians, not single rounds.
+// the native runner and of the runner for node (--stats) and of the page in headless Chromium
+// (its worker as fast as possible, drawing every animation frame), in alternating rounds, their
+// medians and ratios to the native runner's; the page's animation-frame cadence meanwhile, its
+// first frame after loading, and what it loads, gzipped. Timings are noisy on a shared machine:
+// compare medians, not single rounds.
 import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -23,13 +24,16 @@ const Cases = {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function nativeRate(warmUp) {
-    const run = spawnSync(join(nativeBuild, 'wuselgarten-headless'), ['--stats', '-'], {
+/// The ticks per second the runner (a command and its first arguments) gives after the warm-up.
+function runnerRate(command, warmUp) {
+    const run = spawnSync(command[0], [...command.slice(1), '--stats', '-'], {
         input: `${warmUp}tick ${MeasuredTicks}\n`,
         encoding: 'utf8',
     });
     return Number(/ticks_per_second (\S+)/.exec(run.stdout)[1]);
 }
+const nativeRunner = [join(nativeBuild, 'wuselgarten-headless')];
+const nodeRunner = [process.execPath, join(webBuild, 'wuselgarten-headless.js')];
 
 async function pageRate(chromium, warmUp) {
     const page = await chromium.browser.newPage();
@@ -80,11 +84,13 @@ const chromium = await openBrowser(site);
 try {
     for (const [name, warmUp] of Object.entries(Cases)) {
         const native = [];
+        const node = [];
         const page = [];
         const cadence = [];
         const firsts = [];
         for (let round = 0; round < Number(rounds); round++) {
-            native.push(nativeRate(warmUp));
+            native.push(runnerRate(nativeRunner, warmUp));
+            node.push(runnerRate(nodeRunner, warmUp));
             const measured = await pageRate(chromium, warmUp);
             page.push(measured.rate);
             firsts.push(measured.first);
@@ -92,9 +98,11 @@ try {
         }
         const fps = 1000 / median(cadence);
         const slow = cadence.filter((ms) => ms > 1000 / 55).length / cadence.length;
-        console.log(`${name}: native ${median(native).toFixed(0)} ticks/s, Chromium ${median(page).toFixed(0)} ` +
-            `ticks/s, ratio ${(median(page) / median(native)).toFixed(2)} ` +
-            `(rounds: native ${native.map((r) => r.toFixed(0)).join(' ')}; Chromium ${page.map((r) => r.toFixed(0)).join(' ')})`);
+        const rounded = (rates) => rates.map((r) => r.toFixed(0)).join(' ');
+        const ratio = (rates) => (median(rates) / median(native)).toFixed(2);
+        console.log(`${name}: native ${median(native).toFixed(0)} ticks/s, node ${median(node).toFixed(0)} ` +
+            `ticks/s (ratio ${ratio(node)}), Chromium ${median(page).toFixed(0)} ticks/s (ratio ${ratio(page)}) ` +
+            `(rounds: native ${rounded(native)}; node ${rounded(node)}; Chromium ${rounded(page)})`);
         console.log(`  animation frames meanwhile: median ${median(cadence).toFixed(1)} ms (${fps.toFixed(1)} per second), ` +
             `${(100 * slow).toFixed(1)} % longer than 1/55 s; first frame ${median(firsts).toFixed(0)} ms after loading`);
     }

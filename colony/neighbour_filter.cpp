@@ -9,6 +9,10 @@
 #include <immintrin.h>
 #define WUSEL_AVX512_TARGET __attribute__((target("avx512f")))
 #include "colony/avx512_filter.h"
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+
+#include "colony/simd128_filter.h"
 #endif
 
 // Every path forms the float sums of squares alike and compares them with float bounds that are
@@ -217,6 +221,12 @@ TNeighbourFilter NeighbourFilter(TFilterPath path) {
     case TFilterPath::Avx512:
         break;
 #endif
+    case TFilterPath::Simd128:
+#if defined(__wasm_simd128__)
+        return &FilterSimd128;
+#else
+        break;
+#endif
     }
     return &FilterScalar;
 }
@@ -243,6 +253,12 @@ bool FilterPathSupported(TFilterPath path) {
 #else
         return false;
 #endif
+    case TFilterPath::Simd128:
+#if defined(__wasm_simd128__)
+        return true;
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -257,6 +273,8 @@ std::string_view FilterPathName(TFilterPath path) {
         return "Avx2";
     case TFilterPath::Avx512:
         return "Avx512";
+    case TFilterPath::Simd128:
+        return "Simd128";
     }
     return "Unknown";
 }

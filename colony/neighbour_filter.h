@@ -46,14 +46,15 @@ using TNeighbourFilter = uint64_t (*)(const TGridList& cell, size_t first, size_
                                       const TNeighbourQuery& query);
 
 /// The ways the filter can run: one entry at a time, four with SSE2, eight with AVX2, sixteen
-/// with AVX-512F.
-enum class TFilterPath { Scalar, Sse2, Avx2, Avx512 };
+/// with AVX-512F (x86-64), four with WebAssembly's SIMD128.
+enum class TFilterPath { Scalar, Sse2, Avx2, Avx512, Simd128 };
 
-/// Every path, the slowest first.
-constexpr std::array<TFilterPath, 4> FilterPaths() {
-    return {TFilterPath::Scalar, TFilterPath::Sse2, TFilterPath::Avx2, TFilterPath::Avx512};
+/// Every path, the slowest of those a processor runs first.
+constexpr std::array<TFilterPath, 5> FilterPaths() {
+    return {TFilterPath::Scalar, TFilterPath::Sse2, TFilterPath::Avx2, TFilterPath::Avx512,
+            TFilterPath::Simd128};
 }
-/// The path's name as the enumerator reads: "Scalar", "Sse2", "Avx2", "Avx512".
+/// The path's name as the enumerator reads: "Scalar", "Sse2", "Avx2", "Avx512", "Simd128".
 std::string_view FilterPathName(TFilterPath path);
 
 /// The filter of a path; the path must be one the processor runs (FilterPathSupported).

@@ -97,8 +97,8 @@ TEST_P(DeterminismTest, TicksWithoutFramesEndTheSame) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, DeterminismTest, ::testing::ValuesIn(Cases),
                          ::testing::PrintToStringParamName());
 
-// The crowded cells are filtered by scalar code, SSE2, AVX2 or AVX-512, whichever the processor
-// runs best; each path gives the same bits.
+// The crowded cells are filtered by scalar code, SSE2, AVX2, AVX-512 or SIMD128, whichever the
+// processor runs best; each path gives the same bits.
 class FilterPathTest : public ::testing::TestWithParam<TFilterPath> {};
 
 TEST_P(FilterPathTest, EveryPathGivesTheSameBits) {

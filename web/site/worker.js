@@ -248,14 +248,31 @@ function handle(data) {
 
 onmessage = ({ data }) => (M === null ? early.push(data) : handle(data));
 
-WuselgartenModule().then((module) => {
-    M = module;
-    const started = call('wg_start', true, 0);
-    if (started) {
-        postMessage({ type: 'failed', error: started.slice(1) });
-        return;
-    }
-    postMessage({ type: 'ready', ...state() });
-    early.splice(0).forEach(handle);
-    schedule();
-});
+// The module needs WebAssembly's SIMD and its exceptions: one tiny module of each tells whether
+// the browser has them, so that an older browser gets a message that says what to use.
+const Features = {
+    SIMD: [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15,
+        253, 98, 11],
+    Ausnahmebehandlung: [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11],
+};
+const missing = Object.keys(Features).filter((name) => !WebAssembly.validate(new Uint8Array(Features[name])));
+
+if (missing.length > 0) {
+    postMessage({
+        type: 'failed',
+        error: `Diesem Browser fehlt in WebAssembly ${missing.join(' und ')}. Wuselgarten läuft in ` +
+            'Chrome und Edge ab Version 95, Firefox ab 100 und Safari ab 16.4.',
+    });
+} else {
+    WuselgartenModule().then((module) => {
+        M = module;
+        const started = call('wg_start', true, 0);
+        if (started) {
+            postMessage({ type: 'failed', error: started.slice(1) });
+            return;
+        }
+        postMessage({ type: 'ready', ...state() });
+        early.splice(0).forEach(handle);
+        schedule();
+    }, (error) => postMessage({ type: 'failed', error: String(error) }));
+}

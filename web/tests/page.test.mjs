@@ -647,3 +647,28 @@ test('a copied link replays the session', async () => {
     await viewer.close();
     await page.close();
 });
+
+test('a browser without WebAssembly SIMD is told which browsers run the page', async () => {
+    // A context of its own, so that no service worker answers before the interception.
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    const worker = readFileSync(join(process.env.SITE, 'worker.js'), 'utf8');
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        if (new URL(request.url()).pathname.endsWith('/worker.js')) {
+            // What a browser without SIMD answers of the module that uses it.
+            const older = 'const validate = WebAssembly.validate;\n' +
+                'WebAssembly.validate = (bytes) => !bytes.includes(253) && validate(bytes);\n';
+            request.respond({ contentType: 'text/javascript', body: older + worker });
+        } else {
+            request.continue();
+        }
+    });
+    await page.goto(chromium.url);
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.equal(await page.$eval('#message', (box) => box.textContent),
+        'Die Kolonie konnte nicht starten: Diesem Browser fehlt in WebAssembly SIMD. Wuselgarten ' +
+        'läuft in Chrome und Edge ab Version 95, Firefox ab 100 und Safari ab 16.4.');
+    await shot(page, 'no-simd');
+    await context.close();
+});
