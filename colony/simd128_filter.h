@@ -1,21 +1,23 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
 #include "colony/neighbour_filter.h"
 
 // The neighbour filter four entries at a time with WebAssembly's 128-bit SIMD, forming the float
-// sums of squares as every other path does (see neighbour_filter.cpp). Included where
-// wasm_simd128.h's operations are declared: by neighbour_filter.cpp in a build for SIMD128, and
-// by a test with an emulation of them, so that the path also runs natively. Each includer gets a
-// copy of its own.
+// sums of squares and comparing them with the float bounds as every other path does (see
+// neighbour_filter.cpp). Included where wasm_simd128.h's operations are declared: by
+// neighbour_filter.cpp in a build for SIMD128, and by a test with an emulation of them, so that
+// the path also runs natively. Each includer gets a copy of its own.
 
 namespace {
 
-/// Bits 0 and 1 for the two 64-bit lanes of a comparison that hold.
-inline uint32_t Simd128PairBits(v128_t lanes) {
-    return wasm_i64x2_bitmask(lanes);
+/// Bits 0 to 3 for the four entries of a group at Index whose 64-bit values are Value.
+inline uint32_t Simd128Equal(const int64_t* values, size_t index, v128_t value) {
+    return wasm_i64x2_bitmask(wasm_i64x2_eq(wasm_v128_load(values + index), value)) |
+           wasm_i64x2_bitmask(wasm_i64x2_eq(wasm_v128_load(values + index + 2), value)) << 2;
 }
 
 uint64_t FilterSimd128(const TGridList& cell, size_t first, size_t count,
@@ -34,9 +36,9 @@ uint64_t FilterSimd128(const TGridList& cell, size_t first, size_t count,
     const v128_t none = wasm_i64x2_splat(NoPartner);
     const v128_t self = wasm_i64x2_splat(query.Id);
     const v128_t other = wasm_i8x16_splat(static_cast<int8_t>(query.Other));
+    assert(first % 64 == 0 && first + (count + 3) / 4 * 4 <= cell.Capacity());
     uint64_t mask = 0;
-    // The last group may reach three entries past the chunk, within the cell's room (First is a
-    // multiple of 64 below it); their bits are dropped at the end.
+    // The last group may reach three entries past the chunk; their bits are dropped at the end.
     for (size_t j = 0; j < count; j += 4) {
         const uint32_t tagged =
             wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load32_zero(tags + j), other)) & 0xFu;
@@ -47,21 +49,16 @@ uint64_t FilterSimd128(const TGridList& cell, size_t first, size_t count,
         const v128_t dy = wasm_f32x4_sub(wasm_v128_load(ys + j), y);
         const v128_t squares =
             wasm_f32x4_add(wasm_f32x4_add(wasm_f32x4_mul(dx, dx), wasm_f32x4_mul(dy, dy)), zz);
-        // Not at or above a bound: a NaN passes, as in the scalar path's tests.
-        const uint32_t near = tagged & ~wasm_i32x4_bitmask(wasm_f32x4_ge(squares, meet));
+        // Left alone at or beyond a bound; a NaN is neither, as in the scalar path's tests.
+        const uint32_t near = tagged & ~wasm_i32x4_bitmask(wasm_f32x4_ge(squares, meet)) & 0xFu;
         if (near == 0) {
             continue;
         }
-        const uint32_t close = ~wasm_i32x4_bitmask(wasm_f32x4_ge(squares, contact));
+        const uint32_t close = ~wasm_i32x4_bitmask(wasm_f32x4_ge(squares, contact)) & 0xFu;
         const uint32_t fresher =
-            Simd128PairBits(wasm_i64x2_gt(best, wasm_v128_load(counters + j))) |
-            Simd128PairBits(wasm_i64x2_gt(best, wasm_v128_load(counters + j + 2))) << 2;
-        const v128_t low = wasm_v128_load(partners + j);
-        const v128_t high = wasm_v128_load(partners + j + 2);
-        const uint32_t free =
-            Simd128PairBits(wasm_v128_or(wasm_i64x2_eq(low, none), wasm_i64x2_eq(low, self))) |
-            Simd128PairBits(wasm_v128_or(wasm_i64x2_eq(high, none), wasm_i64x2_eq(high, self)))
-                << 2;
+            wasm_i64x2_bitmask(wasm_i64x2_gt(best, wasm_v128_load(counters + j))) |
+            wasm_i64x2_bitmask(wasm_i64x2_gt(best, wasm_v128_load(counters + j + 2))) << 2;
+        const uint32_t free = Simd128Equal(partners, j, none) | Simd128Equal(partners, j, self);
         mask |= static_cast<uint64_t>(near & (close | fresher) & free) << j;
     }
     return count >= 64 ? mask : mask & ((uint64_t{1} << count) - 1);

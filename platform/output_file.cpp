@@ -79,20 +79,22 @@ void TOutputFile::OpenTemporary(const std::string& target, bool exists, unsigned
     }
     finalName_ = file.filename().string();
     int descriptor = -1;
+    int error = 0;
     for (int attempt = 0; attempt < NameAttempts && descriptor < 0; ++attempt) {
         temporaryName_ = TemporaryName(this, attempt);
-        descriptor = openat(directory_, temporaryName_.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (descriptor < 0 && errno != EEXIST) {
+        // A name that is taken already gives way to the next attempt's.
+        descriptor =
+            MakeTemporaryFile(directory_, temporaryName_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              exists ? 0600 : 0666, slot_);
+        error = errno;
+        if (descriptor < 0 && error != EEXIST) {
             break;
         }
     }
     if (descriptor < 0) {
-        const std::string reason = std::strerror(errno);
         temporaryName_.clear();
-        Fail(reason);
+        Fail(std::strerror(error));
     }
-    slot_ = NoteTemporaryFile(directory_, temporaryName_);
     if (exists) {
         // The owner first: a change of owner clears the set-user and set-group bits.
         if (fchown(descriptor, owner, group) != 0) {

@@ -16,6 +16,10 @@ constexpr size_t TemporaryNameBytes = 63;
 /// Notes the file (or, with Folder, the empty folder) Name in the open folder Directory;
 /// returns its slot, or -1 when none is free or the name is too long.
 int NoteTemporaryFile(int directory, std::string_view name, bool folder = false);
+/// Makes the file Name in Directory with openat(Flags, Mode) and notes it in Slot (-1 when not
+/// noted), so that a signal removes it whenever it comes; returns the descriptor, or -1 with
+/// errno set (EINTR when a signal is ending the process).
+int MakeTemporaryFile(int directory, const std::string& name, int flags, unsigned mode, int& slot);
 /// Forgets the note of the slot (-1 is ignored), before the file is renamed or removed.
 void ForgetTemporaryFile(int slot);
 /// Removes every noted file, then every noted folder; safe in a signal handler.

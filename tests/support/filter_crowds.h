@@ -13,6 +13,6 @@ struct TFilterComparison {
 
 /// Filters 300 random crowds round a walking ant with Filter and with the scalar path, chunk by
 /// chunk as the walk filters them: up to 200 entries of all three tags, many of them right at the
-/// meeting or the contact range, with counters on both sides of the ant's best counter and
-/// partners of every kind, for ants of either mode.
+/// meeting or the contact range, with counters on both sides of the ant's best counter and partners
+/// of every kind, for ants of either mode.
 TFilterComparison CompareWithScalar(TNeighbourFilter filter);
