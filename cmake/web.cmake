@@ -13,7 +13,7 @@ endif()
 # SIMD128 (every browser that has WebAssembly's exceptions but Safari before 16.4) for the
 # neighbour filter's vector path; the compiler may vectorise elsewhere too, with the same bits: it
 # never reassociates floating point. Link-time optimisation lets it inline across the layers'
-# libraries: 6 % fewer instructions and 10 to 15 % more ticks per second with 2000 dispersed ants.
+# libraries (with 2000 dispersed ants 6 % fewer instructions, measured at its introduction).
 add_compile_options(-fwasm-exceptions -msimd128 -flto)
 add_link_options(-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1)
 
